@@ -1,0 +1,28 @@
+// The built-in board library (the glyph index of the big letters, then eight boards stored
+// reversed in seven pieces each, read through one shared read position), the board record cut
+// into its contents, and the board chooser.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+inline constexpr int kBoardCount = 8;
+inline constexpr int kBoardRecordLength = 1002;
+inline constexpr int kGlyphIndexEntries = 90;
+extern const std::array<const char*, kBoardCount> kBoardNames;  // chooser order
+
+// Power-on state of the store: the read position at the first glyph index entry.
+void ResetBoardLibrary();
+// Reads the next glyph index entry (the font loader does this 90 times).
+std::int16_t ReadGlyphIndexEntry();
+// Builds board `chosenBoard` of the game state into `board`. The read position must be at piece
+// 1 of board 1.
+void BuildBoard();
+void RewindBoardLibrary();
+
+// The round start's board step: the chooser, then BuildBoard.
+void BoardStep();
+void ChooseBoard();
+
+// The 1,002-character record of board `index` (0-7) in reading order, for tools and tests.
+std::string BoardRecordText(int index);
