@@ -81,6 +81,9 @@ int RunQuibblex(pc::Host& host) {
   } catch (const ProgramEnd& end) {
     endPlace = end.where;
     return end.status;
+  } catch (const pc::HostClosed&) {
+    endPlace = "window closed";
+    return 0;
   } catch (const pc::RunTimeError& error) {
     host.ReportToUser(error.what());
     endPlace = std::string("run-time error: ") + error.what();

@@ -32,6 +32,8 @@ void PowerOn(Host& host);
 struct GraphicsUnavailable : std::runtime_error {
   GraphicsUnavailable() : std::runtime_error("no colour graphics") {}
 };
+// The user closed the window: the program ends.
+struct HostClosed {};
 // A run-time error that ends the program with an error report, e.g. "File not found: SQ.BRD".
 struct RunTimeError : std::runtime_error {
   using std::runtime_error::runtime_error;
