@@ -1,0 +1,28 @@
+// Tick count and clock seconds from machine time.
+#include "platform/clock.h"
+
+namespace pc {
+
+namespace {
+Cycles CyclesSinceMidnight(Cycles now) {
+  const Cycles r = now % kCyclesPerDay;
+  return r < 0 ? r + kCyclesPerDay : r;
+}
+}  // namespace
+
+std::int32_t TickCountAt(Cycles now) {
+  return static_cast<std::int32_t>(CyclesSinceMidnight(now) / kCyclesPerTick);
+}
+
+float ClockSecondsAt(Cycles now) {
+  const Cycles hundredths = CyclesSinceMidnight(now) * 100 / kTimerHz;
+  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}
+
+std::int32_t TicksBetween(std::int32_t startTick, std::int32_t nowTick) {
+  std::int32_t passed = (nowTick - startTick) % kTicksPerDay;
+  if (passed < 0) passed += kTicksPerDay;
+  return passed;
+}
+
+}  // namespace pc
