@@ -1,0 +1,46 @@
+// The buzz-in after every answer: the cell's worth below the banner, the first team key, that
+// team's name and sound, then the wait for the space bar.
+#include <string>
+
+#include "app/gamestate.h"
+#include "console/console.h"
+#include "gfx/gfx.h"
+#include "platform/machine.h"
+#include "setup/setup.h"
+#include "sound/effects.h"
+
+namespace {
+
+constexpr std::int16_t kNameY = 180;
+constexpr std::int16_t kLeftNameX = 1;
+constexpr std::int16_t kRightNameX = 240;
+
+}  // namespace
+
+void TakeBuzzIn() {
+  const int value = game.cursorRow * (game.doubleBoard == "Y" ? 200 : 100);
+  pc::Locate(24, 11);
+  pc::PrintText(game.board.categoryNames[game.cursorColumn] + pc::NumberText(value) + "  ", false);
+
+  const std::string accepted = game.allTeamKeys + " ";
+  std::string key = " ";
+  GetKeyFromList(accepted, key);
+
+  std::string shown = " ";
+  std::int16_t nameX = kLeftNameX;
+  if (key == game.teamKey[1]) {
+    BuzzSound1();
+    shown = game.teamName[1];
+    nameX = kLeftNameX;
+  } else if (key == game.teamKey[2]) {
+    BuzzSound2();
+    shown = game.teamName[2];
+    nameX = kRightNameX;
+  } else if (key == game.teamKey[3]) {
+    BuzzSound3();
+    shown = game.teamName[3];
+    nameX = kRightNameX;
+  }
+  DrawScaledText(shown, nameX, kNameY, 2, 1, 2);
+  WaitForSpace();
+}
