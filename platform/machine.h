@@ -75,6 +75,8 @@ void DrawImage(int x, int y, const BlockImage& image, Combine combine = Combine:
 // ("File not found" and the name, or a clear reason for a damaged file) and never writes
 // outside graphics memory.
 void LoadPicture(const std::string& fileName);
+// The folder picture files are read from; the running program's own folder unless set.
+void SetPictureDirectory(const std::string& directory);
 // Raw display memory and the mode-number byte, for the routines that write it directly.
 std::uint8_t* VideoMemory();
 std::uint8_t VideoModeNumber();

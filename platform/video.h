@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace pc {
 
@@ -54,5 +55,51 @@ struct Video {
   int penX = 0, penY = 0;         // in viewport coordinates
   std::uint8_t turtleColour = 3;  // colour of turtle strokes ("C" n)
 };
+
+// ---- Pixels (screen coordinates, no clipping: callers keep 0 <= x < 320, 0 <= y < 200) ------
+
+inline int ReadPixel(const Video& video, int x, int y) {
+  const std::uint8_t byte = video.memory[PixelRowOffset(y) + (x >> 2)];
+  return (byte >> (6 - 2 * (x & 3))) & 3;
+}
+
+inline void WritePixel(Video& video, int x, int y, int colour) {
+  std::uint8_t& byte = video.memory[PixelRowOffset(y) + (x >> 2)];
+  const int shift = 6 - 2 * (x & 3);
+  byte = std::uint8_t((byte & ~(3 << shift)) | ((colour & 3) << shift));
+}
+
+// ---- Text output on the display state (textscreen.cpp) --------------------------------------
+
+// The attribute byte of the current text colours: background & 15 in the high four bits, 128
+// when the foreground's bit 4 (blink) is set, foreground & 15 in the low four.
+std::uint8_t TextAttribute(const Video& video);
+int TextColumns(const Video& video);  // 80 in text mode, 40 in graphics mode
+// Every cell of the visible text page a blank in `attribute`; cursor to 1,1.
+void ClearTextPage(Video& video, std::uint8_t attribute);
+// Prints one character at the cursor (a pending wrap first moves to the next row).
+void PutCharacter(Video& video, std::uint8_t code);
+// Column 1 of the next row, scrolling up from the last row; clears a pending wrap.
+void LineEnd(Video& video);
+void PrintOn(Video& video, std::string_view text, bool lineEnd);
+// The whole screen up one text row; the new last row blank.
+void ScrollUp(Video& video);
+
+// ---- Graphics on the display state (graphics.cpp, turtle.cpp) --------------------------------
+
+// Drawing coordinates (relative to the viewport when it is relative) to screen coordinates;
+// true when the point lies inside the viewport.
+bool ToScreen(const Video& video, int& x, int& y);
+void ResetViewportOf(Video& video);  // whole screen, absolute, pen at the centre
+void ClearGraphics(Video& video);    // the viewport to colour 0
+// Lines and points in drawing coordinates, clipped to the viewport; colour 0-3.
+void PlotOn(Video& video, int x, int y, int colour);
+void LineOn(Video& video, int x1, int y1, int x2, int y2, int colour);
+void BoxOn(Video& video, int x1, int y1, int x2, int y2, int colour);
+// Flood fill at a point in drawing coordinates, inside the viewport.
+void FillOn(Video& video, int x, int y, int paint, int border);
+// Runs a turtle string from the pen (turtle.cpp); throws std::invalid_argument with the reason
+// for a string it cannot read.
+void TurtleOn(Video& video, std::string_view commands);
 
 }  // namespace pc
