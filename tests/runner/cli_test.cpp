@@ -1,0 +1,131 @@
+// Runs the quibblex-script program itself on small scripts: its summary line, exit status,
+// error messages and the files it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t Utf8Length(const std::string& text) {
+  std::size_t characters = 0;
+  for (unsigned char byte : text) {
+    if ((byte & 0xC0) != 0x80) ++characters;
+  }
+  return characters;
+}
+
+struct RunOutput {
+  int status = -1;
+  std::string out, err;
+};
+
+class ScriptProgramTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(QX_CLI_WORK_DIR) / testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+
+  fs::path Script(const std::string& text) {
+    const fs::path path = dir_ / "test.qxs";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  RunOutput Run(const std::string& arguments) {
+    const std::string command = std::string("\"") + QX_SCRIPT_PROGRAM + "\" " + arguments + " > \"" +
+                                (dir_ / "stdout").string() + "\" 2> \"" + (dir_ / "stderr").string() +
+                                "\" < /dev/null";
+    const int raw = std::system(command.c_str());
+    RunOutput output;
+    output.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    output.out = ReadFile(dir_ / "stdout");
+    output.err = ReadFile(dir_ / "stderr");
+    return output;
+  }
+
+  std::string Out() const { return (dir_ / "out").string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(ScriptProgramTest, BadScriptLineStopsBeforeTheProgramStarts) {
+  const fs::path script = Script("key 2\n# fine\nkey ctr+a\nsnap never\n");
+  const RunOutput run = Run(script.string() + " --out " + Out());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, script.string() + ":3: unknown key name 'ctr+a'\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "never.txt"));
+}
+
+TEST_F(ScriptProgramTest, BadCommandLinesAreUsageErrors) {
+  const std::string script = Script("snap a\n").string();
+  for (const std::string& arguments :
+       {script, script + " --out", script + " --out " + Out() + " --time 25:00",
+        script + " --out " + Out() + " --time 9:00", script + " --out " + Out() + " --colour",
+        "--out " + Out(), dir_.string() + "/missing.qxs --out " + Out()}) {
+    const RunOutput run = Run(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_NE(run.err, "") << arguments;
+    EXPECT_EQ(run.out, "") << arguments;
+  }
+}
+
+TEST_F(ScriptProgramTest, WithoutGraphicsTheStartUpMessageEndsTheProgram) {
+  const fs::path script = Script("snap start\nstate start\n");
+  const RunOutput run = Run(script.string() + " --out " + Out() + " --no-graphics --sound-log " +
+                            (dir_ / "sound.log").string());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "program ended (start-up: no colour graphics) with status 1 at tick 0\n");
+  const std::string text = ReadFile(dir_ / "out" / "start.txt");
+  const std::string message = "This program requires color/graphics capabilites.";
+  EXPECT_EQ(text.substr(0, 81), message + std::string(80 - message.size(), ' ') + "\n");
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "start.png"));
+  EXPECT_NE(ReadFile(dir_ / "out" / "start.state").find("teamCount=0\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_ / "sound.log"));
+  EXPECT_EQ(ReadFile(dir_ / "sound.log"), "");
+}
+
+TEST_F(ScriptProgramTest, AnswersTheFirstSetupQuestion) {
+  const fs::path script = Script(
+      "snap teams      # the first question\n"
+      "key 2\n"
+      "snap keys\n"
+      "state keys\n"
+      "wait 1m\n");
+  const RunOutput run = Run(script.string() + " --out " + Out() + " --time 23:59:30");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("program waiting for a key at tick ", 0), 0u) << run.out;
+
+  const std::string teams = ReadFile(dir_ / "out" / "teams.txt");
+  EXPECT_NE(teams.find("How many teams will play? (1-3)"), std::string::npos) << teams;
+  const std::string keys = ReadFile(dir_ / "out" / "keys.txt");
+  EXPECT_NE(keys.find("CHOOSING 'TEAM KEYS'"), std::string::npos) << keys;
+  const std::string state = ReadFile(dir_ / "out" / "keys.state");
+  EXPECT_NE(state.find("teamCount=2\n"), std::string::npos) << state;
+  EXPECT_NE(state.find("keyPress.text=\"2\"\n"), std::string::npos) << state;
+  // A text snapshot is 25 rows of 80 characters, trailing blanks kept.
+  std::istringstream rows(keys);
+  int count = 0;
+  for (std::string row; std::getline(rows, row); ++count) {
+    EXPECT_EQ(Utf8Length(row), 80u) << row;
+  }
+  EXPECT_EQ(count, 25);
+}
+
+}  // namespace
