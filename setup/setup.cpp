@@ -1,0 +1,246 @@
+// The setup dialogs asked once at start-up: number of teams, each team's key and name, the game
+// clock and the sound. Every question is a framed text panel answered by one key press. Also the
+// panel itself, its unframed form and the two bottom-line prompts.
+#include "setup/setup.h"
+
+#include <string>
+
+#include "app/gamestate.h"
+#include "console/bwindow.h"
+#include "console/console.h"
+#include "platform/machine.h"
+
+namespace {
+
+// Team keys on offer at the start: the capitals without H, K, M and P (which the board would
+// take for cursor keys), then the slash and the backslash.
+const char kFreeTeamKeys[] = "ABCDEFGIJLNOQRSTUVWXYZ/\\";
+constexpr int kNameKeysMax = 8;
+constexpr std::int16_t kMinutesPauseTicks = 5;
+
+// Notice lines of the start screen, under the first panel.
+const char kTitleLine[] = "QUIBBLEX - the classroom quiz-show game";
+const char kNoticeLine[] = "For up to three teams. F4 on the board ends the game.";
+
+void PrintAt(int row, int column, const std::string& text, bool lineEnd) {
+  pc::Locate(row, column);
+  pc::PrintText(text, lineEnd);
+}
+
+// The value of a key text read as a decimal number from its start; 0 when it does not begin
+// with a digit.
+std::int16_t KeyTextValue(const std::string& text) {
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+    if (value > 9999) break;  // key texts are one or two characters; stay in range regardless
+  }
+  return static_cast<std::int16_t>(value);
+}
+
+void SetPanel(std::int16_t row, std::int16_t column, std::int16_t lineCount, std::int16_t width) {
+  game.panel.row = row;
+  game.panel.column = column;
+  game.panel.lineCount = lineCount;
+  game.panel.width = width;
+}
+
+void AskTeamCount() {
+  const std::string blank(43, ' ');
+  SetPanel(12, 16, 11, 45);
+  auto& lines = game.panel.lines;
+  lines[1] = blank;
+  lines[2] = "         ----- SET UP TEAMS -----          ";
+  lines[3] = blank;
+  lines[4] = " Vaverevor Quibblex can be played with up  ";
+  lines[5] = " to 3 teams. Set a captain from each team  ";
+  lines[6] = " team by the keyboard. In a moment each    ";
+  lines[7] = " captain will select which key they will   ";
+  lines[8] = " type when a member of their team knows    ";
+  lines[9] = " the correct question.                     ";
+  lines[10] = blank;
+  lines[11] = "  How many teams will play? (1-3)          ";
+  ShowTextPanel();
+  game.teamCount = KeyTextValue(game.keyPress.text);
+  if (game.teamCount > 3 || game.teamCount < 1) game.teamCount = 3;
+}
+
+void ChooseTeamKey(std::int16_t team, std::string& freeKeys) {
+  pc::ClearScreen();
+  PrintAt(5, 30, "CHOOSING 'TEAM KEYS'", false);
+  PrintAt(6, 30, "--------------------", false);
+  PrintAt(10, 15, "Team number " + pc::NumberText(team) + ", choose a key to press from this list:",
+          false);
+  PrintAt(12, 28, freeKeys, false);
+  PrintAt(14, 20, "when your team knows the correct question. ", false);
+
+  std::string key = " ";
+  GetKeyFromList(freeKeys, key);
+  std::int16_t count = 0;
+  RemoveListChar(freeKeys, key, count);
+  freeKeys.resize(static_cast<std::size_t>(count));
+  game.teamKey[team] = key;
+  game.allTeamKeys += key;
+}
+
+void ReadTeamName(std::int16_t team) {
+  pc::ClearScreen();
+  const std::string blank(36, ' ');
+  SetPanel(5, 20, 3, 38);
+  game.panel.lines[1] = blank;
+  game.panel.lines[2] = " Type in your team name=>           ";
+  game.panel.lines[3] = blank;
+  ShowTextPanel();
+
+  // The key that closed the panel is the name's first key. Every key counts as a character,
+  // Backspace included; Enter ends the name, and so does the key after the eighth.
+  pc::SetTextColors(7, 0, 0);
+  std::string name;
+  int keyCount = 0;
+  while (game.keyPress.firstCode != 13 && keyCount < kNameKeysMax) {
+    ++keyCount;
+    name += game.keyPress.text;
+    PrintAt(7, 47, name, true);
+    GetKey();
+  }
+  game.teamName[team] = name;
+  PrintAt(15, 10, name + " has chosen << " + game.teamKey[team] + " >> as their TEAM KEY.", true);
+  WaitAnyKey();
+}
+
+// Returns true when the moderator wants the game clock.
+bool AskClock() {
+  pc::ClearScreen();
+  const std::string blank(43, ' ');
+  SetPanel(12, 16, 9, 45);
+  auto& lines = game.panel.lines;
+  lines[1] = blank;
+  lines[2] = "      ----- SETTING THE CLOCK -----        ";
+  lines[3] = blank;
+  lines[4] = " The time left in VAVEREVOR QUIBBLEX can   ";
+  lines[5] = " be displayed on the screen, if you wish.  ";
+  lines[6] = blank;
+  lines[7] = " Do you want the time remaining in the     ";
+  lines[8] = " game to be displayed? (Y/N)               ";
+  lines[9] = blank;
+  ShowTextPanel();
+  return game.keyPress.text == "Y";
+}
+
+void AskMinutes() {
+  for (;;) {
+    pc::ClearScreen();
+    const std::string blank(43, ' ');
+    SetPanel(10, 16, 6, 45);
+    auto& lines = game.panel.lines;
+    lines[1] = blank;
+    lines[2] = "      ----- SETTING THE CLOCK -----        ";
+    lines[3] = blank;
+    lines[4] = " How many minutes should be put on the     ";
+    lines[5] = " clock? (10-99 minutes)                    ";
+    lines[6] = blank;
+    ShowTextPanel();
+
+    // Tens digit: the key that closed the panel; units digit: the next key. Non-digits count 0.
+    game.clockMinutes = static_cast<std::int16_t>(KeyTextValue(game.keyPress.text) * 10);
+    PrintAt(15, 43, game.keyPress.text, true);
+    GetKey();
+    game.clockMinutes = static_cast<std::int16_t>(game.clockMinutes +
+                                                  KeyTextValue(game.keyPress.text));
+    PrintAt(15, 44, game.keyPress.text, true);
+    WaitTicks(kMinutesPauseTicks);  // both digits stay readable for a moment
+
+    if (game.clockMinutes >= 10 && game.clockMinutes <= 99) return;
+    pc::Beep();
+  }
+}
+
+void AskSound() {
+  pc::ClearScreen();
+  const std::string blank(39, ' ');
+  SetPanel(12, 16, 6, 41);
+  auto& lines = game.panel.lines;
+  lines[1] = blank;
+  lines[2] = "      ----- SOUND EFFECTS -----        ";
+  lines[3] = blank;
+  lines[4] = "     Do you want sound effects to be   ";
+  lines[5] = "          used  (Y/N) ?                ";
+  lines[6] = blank;
+  ShowTextPanel();
+  game.soundSwitch = game.keyPress.text == "N" ? "OFF" : "ON";
+}
+
+}  // namespace
+
+void ShowTextPanel() {
+  ForceKeyboardLocks();
+  TextPanel& panel = game.panel;
+  std::int16_t top = static_cast<std::int16_t>(panel.row + 1);
+  std::int16_t left = static_cast<std::int16_t>(panel.column + 1);
+  std::int16_t bottom = static_cast<std::int16_t>(panel.row + panel.lineCount);
+  std::int16_t right = static_cast<std::int16_t>(panel.column + panel.width);
+  std::int16_t style = 2;  // double line
+  std::int16_t foreground = 7;
+  std::int16_t background = 0;
+  std::int16_t grow = 1;     // drawn at once
+  std::int16_t shadow = -1;  // in attribute 0
+  std::int16_t titleColour = 1;
+  std::string title;
+  std::int16_t page = 0;
+  std::int16_t fast = 0;
+  BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow, titleColour,
+          title, page, fast);
+
+  pc::SetTextColors(0, 7, 0);  // black on light grey
+  for (int i = 1; i <= panel.lineCount; ++i) {
+    PrintAt(panel.row + i, panel.column + 2, panel.lines[i], true);
+    panel.lines[i].clear();
+  }
+  pc::SetTextColors(7, 0, 0);
+  GetKey();
+  ForceKeyboardLocks();
+}
+
+void ShowTextLines() {
+  pc::ClearScreen();
+  const TextPanel& panel = game.panel;
+  for (int i = 0; i <= panel.lineCount; ++i) {
+    PrintAt(panel.row + i, panel.column, panel.lines[i], true);
+  }
+  GetKey();
+}
+
+void WaitAnyKey() {
+  PrintAt(24, 30, "Any key continues.", false);
+  GetKey();
+}
+
+void WaitForSpace() {
+  FlushKeyboard();
+  PrintAt(24, 11, "<SPACE> CONTINUES...", false);
+  std::string key = " ";
+  GetKeyFromList(" ", key);
+}
+
+void RunSetup() {
+  // Start screen: the notice lines stay under the first panel.
+  pc::SetTextMode();
+  PrintAt(3, 20, kTitleLine, false);
+  PrintAt(5, 19, kNoticeLine, false);
+
+  AskTeamCount();
+
+  std::string freeKeys = kFreeTeamKeys;
+  for (std::int16_t team = 1; team <= game.teamCount; ++team) {
+    ChooseTeamKey(team, freeKeys);
+    ReadTeamName(team);
+  }
+
+  if (AskClock()) {
+    game.clockOn = 1;
+    AskMinutes();
+  }
+
+  AskSound();
+}
