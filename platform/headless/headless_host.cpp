@@ -78,6 +78,14 @@ HeadlessHost::HeadlessHost(const Options& options)
     : options_(options), start_(options.startTime), now_(options.startTime),
       momentTime_(options.startTime) {}
 
+HeadlessHost::~HeadlessHost() {
+  Machine& machine = M();
+  if (machine.host == this) {
+    machine.speaker.onScheduled = nullptr;
+    machine.host = nullptr;
+  }
+}
+
 void HeadlessHost::Key(std::string_view names) {
   HostCommand command;
   command.kind = HostCommand::Kind::Key;

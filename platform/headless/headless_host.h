@@ -71,6 +71,11 @@ class HeadlessHost : public Host {
 
   HeadlessHost() : HeadlessHost(Options{}) {}
   explicit HeadlessHost(const Options& options);
+  // Leaves the machine without a host (and without this host's sound hook) if it still runs on
+  // this one.
+  ~HeadlessHost() override;
+  HeadlessHost(const HeadlessHost&) = delete;
+  HeadlessHost& operator=(const HeadlessHost&) = delete;
 
   // What to do at the current moments, in order. Commands may be added at any time, also from a
   // Call command or from onCommandsUsedUp.

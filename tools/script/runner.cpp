@@ -133,6 +133,11 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
                      ") at tick " + std::to_string(TickAt(host, host.Now()));
     report.exitStatus = kRunnerFault;
     faulted = true;
+  } catch (...) {
+    report.summary = "program stopped by an unexpected error at tick " +
+                     std::to_string(TickAt(host, host.Now()));
+    report.exitStatus = kRunnerFault;
+    faulted = true;
   }
   std::vector<std::string> messages;
   for (const std::string& message : host.Reports()) messages.push_back("program reports: " + message);
