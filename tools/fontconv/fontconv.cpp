@@ -117,6 +117,13 @@ const std::map<char32_t, std::vector<char32_t>> kAlternatives = {
     {0x00A0, {0x0020}}, {0x2302, {0x25B3}}, {0x03A3, {0x2211}}, {0x03C0, {0x220F}},
 };
 
+// "U+2502" for a code's Unicode character.
+std::string CharacterName(int code) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", unsigned(pc::Cp437ToUnicode(std::uint8_t(code))));
+  return name;
+}
+
 // Glyph index of a code, or -1 when the font has no glyph for it.
 int GlyphOfCode(const PsfFont& font, int code) {
   char32_t c = pc::Cp437ToUnicode(std::uint8_t(code));
@@ -143,12 +150,8 @@ std::vector<std::uint8_t> CodePageGlyphs(const PsfFont& font, const std::string&
     if (code == 0) continue;  // code 0 shows as a blank cell
     int glyph = GlyphOfCode(font, code);
     if (glyph < 0)
-      throw std::runtime_error(path + ": no glyph for code " + std::to_string(code) + " (U+" +
-                               [&] {
-                                 char hex[16];
-                                 std::snprintf(hex, sizeof hex, "%04X", unsigned(pc::Cp437ToUnicode(std::uint8_t(code))));
-                                 return std::string(hex);
-                               }() + ")");
+      throw std::runtime_error(path + ": no glyph for code " + std::to_string(code) + " (" +
+                               CharacterName(code) + ")");
     for (int row = 0; row < heightPixels; ++row)
       out[std::size_t(code) * heightPixels + row] = font.glyphs[std::size_t(glyph) * font.bytesPerGlyph + row];
   }
@@ -183,7 +186,7 @@ int main(int argc, char** argv) {
       int missing = 0;
       for (int code = 1; code < codes; ++code) {
         if (GlyphOfCode(font, code) < 0) {
-          std::printf("  missing code %d U+%04X\n", code, unsigned(pc::Cp437ToUnicode(std::uint8_t(code))));
+          std::printf("  missing code %d %s\n", code, CharacterName(code).c_str());
           ++missing;
         }
       }
