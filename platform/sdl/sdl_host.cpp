@@ -1,0 +1,412 @@
+// The SDL2 window host: time from the performance counter, the window and its picture, key
+// events into the PC's keyboard, and the speaker's timetable played by the audio thread.
+#include "platform/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/scaling.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_keymap.h"
+#include "platform/squarewave.h"
+
+namespace pc {
+
+namespace {
+
+constexpr char kWindowTitle[] = "QUIBBLEX";
+// Blinking cells and the text cursor change phase every 16 frames of a 60 Hz display: a blink
+// of about 2 Hz.
+constexpr double kBlinkPhaseSeconds = 16.0 / 60.0;
+// The longest single sleep; the loop around it just sleeps again.
+constexpr int kLongestSleepMs = 1000;
+
+constexpr int kWantedSampleRateHz = 48000;
+constexpr int kWantedBufferSamples = 1024;
+constexpr float kVolume = 0.2f;              // of full scale: a modest speaker
+constexpr int kRampSamplesPerSecond = 3000;  // 1/3000 s ramps: 16 samples at 48 kHz
+// The audio device is paused after this long without sound, and its sample position is put
+// back in step with machine time when the next sound comes.
+constexpr double kQuietSecondsBeforePause = 2.0;
+
+constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
+
+double SecondsSinceLocalMidnight() {
+  using std::chrono::system_clock;
+  const auto now = system_clock::now();
+  const std::time_t whole = system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&whole, &local);
+  double fraction =
+      std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
+  fraction = std::clamp(fraction, 0.0, 0.999999);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+bool SameFrame(const Frame& a, const Frame& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// Anything on the screen that changes with the blink phase: the text cursor or a blinking cell.
+bool BlinkShows(const Video& video) {
+  if (video.mode != VideoMode::Text80) return false;
+  if (video.cursorVisible) return true;
+  for (int i = 1; i < kTextColumns * kTextRows * 2; i += 2) {
+    if (video.memory[i] & 0x80) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+struct SdlHost::State {
+  // ---- Time ----
+  Uint64 counterStart = 0;
+  Uint64 counterHz = 1;
+  Cycles startCycles = 0;
+
+  Cycles Now() const {
+    const Uint64 elapsed = SDL_GetPerformanceCounter() - counterStart;
+    return startCycles + static_cast<Cycles>(elapsed / counterHz) * kTimerHz +
+           static_cast<Cycles>((elapsed % counterHz) * Uint64{kTimerHz} / counterHz);
+  }
+
+  // ---- Picture ----
+  bool graphics = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  bool fullscreen = true;
+  bool mustPresent = true;  // the window lost or changed its picture
+  Frame frame;
+  Frame shown;
+
+  // ---- Sound (the synth and the queue belong to the audio thread under audioLock) ----
+  SDL_AudioDeviceID audioDevice = 0;
+  SampleClock sampleClock;
+  std::int64_t latencySamples = 0;
+  std::mutex audioLock;
+  std::optional<SquareWaveSynth> synth;
+  std::vector<ToneSpan> incoming;
+  bool audioRunning = false;  // main thread only
+  Cycles soundEnd = 0;        // main thread only: when the last scheduled sound ends
+
+  void OpenWindow();
+  void OpenAudio();
+  void CloseAll();
+
+  void Present(bool blinkOn);
+  void ToggleFullscreen();
+  void HandleEvent(const SDL_Event& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void ReleaseModifiers();
+
+  void AttachSpeaker();
+  void Schedule(const SoundEntry& entry);
+  void PauseAudioWhenQuiet(Cycles now);
+  static void SDLCALL AudioCallback(void* userdata, Uint8* stream, int bytes);
+};
+
+// ---- Window ---------------------------------------------------------------------------------
+
+void SdlHost::State::OpenWindow() {
+  // The window's size when Alt+Enter leaves full-screen: a 4:3 window in most of the desktop.
+  int windowWidth = 960, windowHeight = 720;
+  SDL_DisplayMode desktop;
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+    const ScreenRect fit = PictureRect(desktop.w * 4 / 5, desktop.h * 4 / 5, 640, 400);
+    if (fit.width >= 320 && fit.height >= 240) {
+      windowWidth = fit.width;
+      windowHeight = fit.height;
+    }
+  }
+  window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            windowWidth, windowHeight,
+                            SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
+                                SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window == nullptr) return;
+  renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) {
+    SDL_DestroyWindow(window);
+    window = nullptr;
+    return;
+  }
+  SDL_ShowCursor(SDL_DISABLE);  // keyboard only; the pointer comes back in a window
+  graphics = true;
+  // Black until the program shows something.
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+}
+
+void SdlHost::State::Present(bool blinkOn) {
+  RenderFrame(M().video, blinkOn, frame);
+  if (frame.width <= 0 || frame.height <= 0) return;
+  if (!mustPresent && SameFrame(frame, shown)) return;
+
+  if (texture == nullptr || textureWidth != frame.width || textureHeight != frame.height) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                frame.width, frame.height);
+    if (texture == nullptr) return;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    textureWidth = frame.width;
+    textureHeight = frame.height;
+  }
+  SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
+
+  int outputWidth = 0, outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+  const ScreenRect r = PictureRect(outputWidth, outputHeight, frame.width, frame.height);
+  const SDL_Rect target{r.x, r.y, r.width, r.height};
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, &target);
+  SDL_RenderPresent(renderer);
+
+  std::swap(frame, shown);
+  mustPresent = false;
+}
+
+void SdlHost::State::ToggleFullscreen() {
+  fullscreen = !fullscreen;
+  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    fullscreen = !fullscreen;
+  }
+  SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+  mustPresent = true;
+}
+
+// ---- Keys -----------------------------------------------------------------------------------
+
+void SdlHost::State::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode scancode = key.keysym.scancode;
+  // Alt+Enter is the host's own: full-screen or window. The game never sees the Enter.
+  if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
+      (key.keysym.mod & KMOD_ALT) != 0) {
+    if (!key.repeat) ToggleFullscreen();
+    return;
+  }
+  const std::optional<KeyId> physical = KeyForScancode(scancode);
+  if (key.repeat && physical && IsLockKey(*physical)) return;
+
+  Keyboard& keyboard = M().keyboard;
+  const bool shiftHeld = (keyboard.lockState & kShiftBits) != 0;
+  int typed = -1;
+  if (shiftHeld) {
+    // The host types the key's character right after the key event.
+    SDL_Event next;
+    if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+        next.type == SDL_TEXTINPUT && next.text.text[0] != '\0' && next.text.text[1] == '\0') {
+      typed = static_cast<unsigned char>(next.text.text[0]);
+    }
+  }
+
+  DeliverKeyStroke(keyboard, KeyStrokeFor(scancode, key.keysym.sym, shiftHeld, typed));
+}
+
+// Keys let go while another window had the keyboard never report it: none stays held.
+void SdlHost::State::ReleaseModifiers() {
+  for (KeyId key : {KeyId::LeftShift, KeyId::RightShift, KeyId::LeftCtrl, KeyId::RightCtrl,
+                    KeyId::LeftAlt, KeyId::RightAlt}) {
+    M().keyboard.KeyUp(key);
+  }
+}
+
+void SdlHost::State::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw HostClosed{};
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          throw HostClosed{};
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          ReleaseModifiers();
+          break;
+        default:
+          mustPresent = true;  // shown, exposed, resized, restored: draw it again
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      mustPresent = true;
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      if (auto key = KeyForScancode(event.key.keysym.scancode)) M().keyboard.KeyUp(*key);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Sound ----------------------------------------------------------------------------------
+
+void SdlHost::State::OpenAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kWantedSampleRateHz;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 1;
+  wanted.samples = kWantedBufferSamples;
+  wanted.callback = &State::AudioCallback;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
+                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (audioDevice == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  // Machine time maps to samples from here on; a sound is rendered this much behind its time so
+  // it is never late for the device.
+  sampleClock = SampleClock{Now(), obtained.freq};
+  latencySamples = 2 * std::int64_t{obtained.samples} + obtained.freq / 50;
+  synth.emplace(obtained.freq, kVolume, std::max(4, obtained.freq / kRampSamplesPerSecond));
+}
+
+void SDLCALL SdlHost::State::AudioCallback(void* userdata, Uint8* stream, int bytes) {
+  State& state = *static_cast<State*>(userdata);
+  std::lock_guard<std::mutex> hold(state.audioLock);
+  for (const ToneSpan& span : state.incoming) state.synth->Add(span);
+  state.incoming.clear();
+  state.synth->Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+}
+
+// The speaker is fresh after every power-on: hand its timetable to the audio thread.
+void SdlHost::State::AttachSpeaker() {
+  if (audioDevice == 0 || M().speaker.onScheduled) return;
+  M().speaker.onScheduled = [this](const SoundEntry& entry) { Schedule(entry); };
+}
+
+void SdlHost::State::Schedule(const SoundEntry& entry) {
+  const ToneSpan span = SpanForEntry(entry, sampleClock);
+  if (span.divisor == 0 || span.lengthSamples <= 0) return;  // pauses are silence anyway
+  soundEnd = std::max(soundEnd, entry.start + entry.soundingLength);
+  const bool resume = !audioRunning;
+  {
+    std::lock_guard<std::mutex> hold(audioLock);
+    if (resume) {
+      // The device was paused: its position goes back in step with machine time.
+      synth->Restart(sampleClock.SampleAt(Now()) - latencySamples);
+      incoming.clear();
+    }
+    incoming.push_back(span);
+  }
+  if (resume) {
+    audioRunning = true;
+    SDL_PauseAudioDevice(audioDevice, 0);
+  }
+}
+
+void SdlHost::State::PauseAudioWhenQuiet(Cycles now) {
+  if (!audioRunning || now < soundEnd + SecondsToCycles(kQuietSecondsBeforePause)) return;
+  SDL_PauseAudioDevice(audioDevice, 1);
+  audioRunning = false;
+}
+
+void SdlHost::State::CloseAll() {
+  if (audioDevice != 0) SDL_CloseAudioDevice(audioDevice);
+  audioDevice = 0;
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  texture = nullptr;
+  renderer = nullptr;
+  window = nullptr;
+  SDL_Quit();
+}
+
+// ---- The host -------------------------------------------------------------------------------
+
+SdlHost::SdlHost() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.counterHz = std::max<Uint64>(1, SDL_GetPerformanceFrequency());
+  s.counterStart = SDL_GetPerformanceCounter();
+  s.startCycles = SecondsToCycles(SecondsSinceLocalMidnight());
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (DisplayDriverUsable(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+      s.OpenWindow();
+    }
+    if (!s.graphics) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  s.OpenAudio();
+}
+
+SdlHost::~SdlHost() {
+  if (M().host == this) M().speaker.onScheduled = nullptr;
+  state_->CloseAll();
+}
+
+Cycles SdlHost::Now() {
+  state_->AttachSpeaker();
+  return state_->Now();
+}
+
+bool SdlHost::ColorGraphicsAvailable() { return state_->graphics; }
+
+void SdlHost::ReportToUser(const std::string& message) { std::cout << message << std::endl; }
+
+void SdlHost::Idle(IdleReason reason, Cycles until) {
+  State& s = *state_;
+  s.AttachSpeaker();
+  const Cycles blinkPhaseCycles = SecondsToCycles(kBlinkPhaseSeconds);
+
+  if (!s.graphics) {
+    // No window: no key can ever come, and time passes in plain sleeps.
+    if (reason == IdleReason::Key) throw HostClosed{};
+    const Cycles now = s.Now();
+    if (now < until) {
+      const double ms = std::ceil(CyclesToSeconds(until - now) * 1000.0);
+      SDL_Delay(static_cast<Uint32>(std::min<double>(ms, kLongestSleepMs)));
+    }
+    return;
+  }
+
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) s.HandleEvent(event);
+
+    const Cycles now = s.Now();
+    s.PauseAudioWhenQuiet(now);
+    const bool blinkOn = (now / blinkPhaseCycles) % 2 == 0;
+    s.Present(blinkOn);
+
+    if (reason == IdleReason::Key ? M().keyboard.Waiting() : now >= until) return;
+
+    // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
+    Cycles wakeAt = reason == IdleReason::Key ? kForever : until;
+    if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, (now / blinkPhaseCycles + 1) * blinkPhaseCycles);
+    if (s.audioRunning) {
+      wakeAt = std::min(wakeAt, s.soundEnd + SecondsToCycles(kQuietSecondsBeforePause));
+    }
+    int sleepMs = kLongestSleepMs;
+    if (wakeAt != kForever) {
+      const double ms = std::ceil(CyclesToSeconds(std::max<Cycles>(0, wakeAt - now)) * 1000.0);
+      sleepMs = static_cast<int>(std::clamp<double>(ms, 1, kLongestSleepMs));
+    }
+    if (SDL_WaitEventTimeout(&event, sleepMs)) s.HandleEvent(event);
+  }
+}
+
+}  // namespace pc

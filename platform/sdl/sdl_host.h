@@ -1,0 +1,32 @@
+// The desktop host: the emulated PC in an SDL2 window. It opens full-screen on the desktop
+// (Alt+Enter switches to a resizable window and back), shows the display crisp and in its 4:3
+// shape, feeds the keys into the PC's keyboard, plays the speaker's timetable as a square wave
+// and sleeps in the window's event wait whenever the program idles. Closing the window ends
+// the program. Without a display it reports that colour graphics are missing; without an audio
+// device the game runs silently with the same timing.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/host.h"
+
+namespace pc {
+
+class SdlHost : public Host {
+ public:
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  Cycles Now() override;
+  void Idle(IdleReason reason, Cycles until) override;
+  bool ColorGraphicsAvailable() override;
+  void ReportToUser(const std::string& message) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pc
