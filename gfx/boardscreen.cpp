@@ -1,0 +1,69 @@
+// The board screen: the highlight and the used mark of the cursor's cell, the category labels,
+// and the minutes-left line of the game clock. The board picture decides how every cell looks;
+// these operations only recolour it with fills from each cell's seed point.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "app/gamestate.h"
+#include "console/console.h"
+#include "gfx/gfx.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr float kSecondsPerDay = 86400.0f;
+constexpr std::int16_t kClockLineTicks = 20;
+
+int SeedX() { return 50 * game.cursorColumn; }
+int SeedY() { return 30 * game.cursorRow + 30; }
+
+}  // namespace
+
+void HighlightCell() { pc::FloodFill(SeedX(), SeedY(), 1, 0); }
+
+void UnhighlightCell() { pc::FloodFill(SeedX(), SeedY(), 3, 0); }
+
+void DrawUsedMark() {
+  const int x = SeedX(), y = SeedY();
+  pc::PlotPoint(x, y, 3);  // only moves the pen to the seed point
+  pc::DrawTurtle("C0");
+  pc::DrawTurtle("L10 ");
+  pc::DrawTurtle("P3,3");
+  pc::FloodFill(x, y, 3, 0);
+}
+
+void DrawCategoryLabels() {
+  for (int k = 0; k < 6; ++k) {
+    const std::string label = game.board.categoryNames[std::size_t(k + 1)].substr(0, 5);
+    DrawScaledText(label, std::int16_t(50 * k + 12), 35, 1, 1, 0);
+  }
+}
+
+bool ShowMinutesLeft() {
+  SaveScreen();
+
+  // The clock counts on through midnight: a reading below the start belongs to the next day.
+  double now = pc::ClockSeconds();
+  if (now < game.clockStart) now += kSecondsPerDay;
+  const long elapsedMinutes = long(std::floor((now - double(game.clockStart)) / 60.0));
+  const long minutesLeft = long(game.clockMinutes) - elapsedMinutes;
+  if (minutesLeft < 0) return true;
+
+  const std::string text = " " + std::to_string(minutesLeft) + " MINUTES LEFT.";
+
+  // Close the clock strip at x = 160 and blank it.
+  pc::PlotPoint(160, 30, 3);
+  pc::DrawTurtle("C0");
+  pc::DrawTurtle("U27 ");
+  pc::FloodFill(61, 15, 0, 0);
+  pc::FloodFill(107, 13, 0, 0);
+  pc::FloodFill(122, 15, 0, 0);
+  pc::FloodFill(134, 15, 0, 0);
+  pc::FloodFill(140, 20, 0, 0);
+
+  DrawScaledText(text, 20, 4, 3, 1, 3);
+  WaitTicks(kClockLineTicks);
+  RestoreScreen();
+  return false;
+}
