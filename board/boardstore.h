@@ -1,0 +1,30 @@
+// The built-in board store as data: the glyph index of the big letters, then the eight boards,
+// each written backwards and cut into seven pieces (102, then six of 150 characters). The board
+// compiler generates the built-in one; tests may install another in its place.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "board/board.h"
+
+inline constexpr int kBoardPieceCount = 7;
+inline constexpr std::array<int, kBoardPieceCount> kBoardPieceLengths = {102, 150, 150, 150,
+                                                                         150, 150, 150};
+// Items in the store: the glyph index entries, then every board's pieces.
+inline constexpr int kBoardStoreItems = kGlyphIndexEntries + kBoardCount * kBoardPieceCount;
+
+struct BoardStoreImage {
+  std::array<std::int16_t, kGlyphIndexEntries> glyphIndex{};
+  std::array<std::array<std::string, kBoardPieceCount>, kBoardCount> pieces;
+};
+
+extern const BoardStoreImage kBuiltInBoardStore;
+
+// For tests: reads come from `store` from now on (the read position is left where it is).
+void InstallBoardStoreForTesting(const BoardStoreImage& store);
+// Reads come from the built-in store again.
+void InstallBuiltInBoardStore();
+// How many items have been read since power-on or since the last rewind moved the position
+// (0 = the first glyph index entry, kGlyphIndexEntries = piece 1 of board 1).
+int BoardLibraryReadPosition();

@@ -1,0 +1,106 @@
+// The built-in board library: the read-once store of the glyph index and the eight boards with
+// its one read position, and BuildBoard, which reads the chosen board out of it and cuts the
+// record into the game's board contents.
+#include <algorithm>
+#include <stdexcept>
+
+#include "app/gamestate.h"
+#include "board/board.h"
+#include "board/boardstore.h"
+#include "console/console.h"
+#include "platform/machine.h"
+
+const std::array<const char*, kBoardCount> kBoardNames = {
+    "Sample", "El_Math", "El_Sci", "Sec_Math", "Sec_Sci", "Sec_Vocb", "US_Hist", "Wld_Geog"};
+
+namespace {
+
+const BoardStoreImage* activeStore = &kBuiltInBoardStore;
+BoardStoreImage testStore;
+
+// Items read so far: 0 to 89 are the glyph index entries, then board 1 piece 1 and on.
+int readPosition = 0;
+
+const std::string& ReadBoardPiece() {
+  if (readPosition >= kBoardStoreItems) throw pc::RunTimeError("Out of DATA");
+  if (readPosition < kGlyphIndexEntries) {
+    throw pc::RunTimeError("Board library read out of order: a glyph index entry is next");
+  }
+  const int item = readPosition - kGlyphIndexEntries;
+  ++readPosition;
+  return activeStore->pieces[item / kBoardPieceCount][item % kBoardPieceCount];
+}
+
+// A Daily Double digit: a digit gives its value, any other character 0; 0 stands for 3.
+std::int16_t DailyDoubleNumber(char digit) {
+  std::int16_t value = (digit >= '0' && digit <= '9') ? static_cast<std::int16_t>(digit - '0') : 0;
+  return value == 0 ? 3 : value;
+}
+
+}  // namespace
+
+void ResetBoardLibrary() { readPosition = 0; }
+
+void RewindBoardLibrary() { readPosition = kGlyphIndexEntries; }
+
+std::int16_t ReadGlyphIndexEntry() {
+  if (readPosition >= kBoardStoreItems) throw pc::RunTimeError("Out of DATA");
+  if (readPosition >= kGlyphIndexEntries) {
+    throw pc::RunTimeError("Board library read out of order: board text is next");
+  }
+  return activeStore->glyphIndex[readPosition++];
+}
+
+void BuildBoard() {
+  // Boards 1 to chosenBoard + 1 are read, seven pieces each; the slots keep the last of them.
+  std::array<std::string, kBoardPieceCount + 1> slots;  // slot 1 to 7
+  std::int16_t counter = 0;
+  do {
+    ++counter;
+    for (int slot = 1; slot <= kBoardPieceCount; ++slot) slots[slot] = ReadBoardPiece();
+  } while (counter <= game.chosenBoard);
+
+  std::string record;
+  for (int slot = 1; slot <= kBoardPieceCount; ++slot) record += slots[slot];
+  ReverseText(record);
+
+  // Positions below count from 1, as in the record's layout.
+  auto field = [&record](int position, int length) { return record.substr(position - 1, length); };
+  BoardContents& board = game.board;
+  board = BoardContents{};
+  for (int column = 1; column <= 6; ++column) {
+    for (int row = 1; row <= 5; ++row) {
+      board.answers[column][row] = field(150 * (column - 1) + 30 * (row - 1) + 1, 30);
+    }
+  }
+  for (int k = 0; k <= 5; ++k) board.categoryNames[k + 1] = field(901 + 12 * k, 10);
+  board.finalAnswer = field(971, 30);
+  board.dailyDoubleColumn = DailyDoubleNumber(record[1001 - 1]);
+  board.dailyDoubleRow = DailyDoubleNumber(record[1002 - 1]);
+}
+
+std::string BoardRecordText(int index) {
+  if (index < 0 || index >= kBoardCount) {
+    throw std::out_of_range("no board " + std::to_string(index) + " in the library");
+  }
+  std::string record;
+  for (const std::string& piece : activeStore->pieces[index]) record += piece;
+  std::reverse(record.begin(), record.end());
+  return record;
+}
+
+void InstallBoardStoreForTesting(const BoardStoreImage& store) {
+  for (const auto& board : store.pieces) {
+    for (int piece = 0; piece < kBoardPieceCount; ++piece) {
+      if (static_cast<int>(board[piece].size()) != kBoardPieceLengths[piece]) {
+        throw std::invalid_argument("a board store piece of the wrong length");
+      }
+    }
+  }
+  testStore = store;
+  activeStore = &testStore;
+}
+
+void InstallBuiltInBoardStore() { activeStore = &kBuiltInBoardStore; }
+
+int BoardLibraryReadPosition() { return readPosition; }

@@ -1,0 +1,47 @@
+// The board compiler: reads the eight board sources and the glyph sheet list, and writes the
+// built-in board store (glyph index, then the eight boards reversed in seven pieces each) as a
+// C++ source. A board that cannot be laid out stops the build with its file, line and reason.
+#include <array>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "tools/boardc/boardsource.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: boardc OUTPUT.cpp GLYPH_SHEET_LIST BOARD_FOLDER\n";
+    return 2;
+  }
+  const std::string outputPath = argv[1];
+  const std::string glyphSheetPath = argv[2];
+  const std::string boardFolder = argv[3];
+  try {
+    const auto glyphIndex = boardsource::ParseGlyphSheets(
+        boardsource::ReadWholeFile(glyphSheetPath), glyphSheetPath);
+    const boardsource::BigLetters bigLetters = boardsource::BigLettersOf(glyphIndex);
+    std::array<std::string, boardsource::kBoardCount> records;
+    for (int b = 0; b < boardsource::kBoardCount; ++b) {
+      records[b] = boardsource::BuildBoardRecord(boardsource::LoadBoardSource(
+          boardFolder, boardsource::kSourceBoardNames[b], bigLetters));
+    }
+    const std::string source = boardsource::GenerateStoreSource(glyphIndex, records);
+    const std::string temporaryPath = outputPath + ".new";
+    {
+      std::ofstream out(temporaryPath, std::ios::binary | std::ios::trunc);
+      out << source;
+      if (!out) {
+        std::cerr << temporaryPath << ": cannot be written\n";
+        return 1;
+      }
+    }
+    if (std::rename(temporaryPath.c_str(), outputPath.c_str()) != 0) {
+      std::cerr << outputPath << ": cannot be written\n";
+      return 1;
+    }
+  } catch (const std::exception& fault) {
+    std::cerr << "error: " << fault.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,97 @@
+// Board sources: reading the teacher-editable board files, laying every clue out as the three
+// lines of ten big letters it will show as, building each board's 1,002-character record and
+// the store the game reads them from. Shared by the build-time board compiler and the
+// quibblex-boards tool.
+#pragma once
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace boardsource {
+
+inline constexpr int kBoardCount = 8;
+inline constexpr int kCategoryCount = 6;
+inline constexpr int kClueCount = 5;
+inline constexpr int kBannerLineLength = 10;
+inline constexpr int kBannerLineCount = 3;
+inline constexpr int kBannerLength = kBannerLineLength * kBannerLineCount;
+inline constexpr int kCategoryNameLength = 10;
+inline constexpr int kRecordLength = 1002;
+inline constexpr int kGlyphIndexEntries = 90;
+inline constexpr int kPieceCount = 7;
+inline constexpr std::array<int, kPieceCount> kPieceLengths = {102, 150, 150, 150, 150, 150, 150};
+// The longest expected response, so that the printed answer key stays within 80 columns.
+inline constexpr int kResponseMaxLength = 52;
+
+// The eight boards in chooser order; board NAME is read from NAME + kSourceExtension.
+inline constexpr std::array<const char*, kBoardCount> kSourceBoardNames = {
+    "Sample", "El_Math", "El_Sci", "Sec_Math", "Sec_Sci", "Sec_Vocb", "US_Hist", "Wld_Geog"};
+inline constexpr const char* kSourceExtension = ".board";
+
+// A fault in a board source or the glyph sheet list: where it is and why.
+struct SourceError : std::runtime_error {
+  SourceError(const std::string& fileName, int lineNumber, const std::string& reason);
+  std::string fileName;
+  int lineNumber;
+  std::string reason;
+};
+
+// The characters that have a big letter (code 32, the blank, always has one).
+using BigLetters = std::bitset<128>;
+
+struct Clue {
+  int lineNumber = 0;
+  std::string text;      // as written, small letters made capitals, blanks collapsed
+  std::string banner;    // the 30 characters the big letters show
+  std::string response;  // the expected response, a question
+};
+
+struct Category {
+  int lineNumber = 0;
+  std::string name;  // at most 10 characters, capitals
+  std::array<Clue, kClueCount> clues;  // value order: 100 to 500
+};
+
+struct BoardSource {
+  std::string fileName;
+  std::string name;
+  int dailyDoubleColumn = 0;  // 1-6
+  int dailyDoubleRow = 0;     // 1-5
+  std::array<Category, kCategoryCount> categories;
+  Clue finalClue;
+};
+
+// The glyph index of the three font sheets from the sheet list (assets/glyphsheets.txt): one
+// entry per cell in loading order, character code - 32, 0 for an empty cell "_".
+std::array<std::int16_t, kGlyphIndexEntries> ParseGlyphSheets(const std::string& text,
+                                                              const std::string& fileName);
+BigLetters BigLettersOf(const std::array<std::int16_t, kGlyphIndexEntries>& glyphIndex);
+
+// Lays a clue out into three lines of ten: words wrapped greedily and never split, each line
+// centred (an odd spare blank goes to the right); one line stands in the middle, two lines
+// stand on top. Throws std::invalid_argument with the reason when it does not fit.
+std::string LayOutBanner(const std::string& text);
+// The three 10-character lines of a banner.
+std::array<std::string, kBannerLineCount> BannerLines(const std::string& banner);
+
+// Reads one board source. `expectedName` is the board the file must declare (empty: any).
+BoardSource ParseBoardSource(const std::string& text, const std::string& fileName,
+                             const std::string& expectedName, const BigLetters& bigLetters);
+// Reads board `name` from `folder`.
+BoardSource LoadBoardSource(const std::string& folder, const std::string& name,
+                            const BigLetters& bigLetters);
+std::string ReadWholeFile(const std::string& path);
+
+// The board's 1,002-character record in reading order.
+std::string BuildBoardRecord(const BoardSource& board);
+// The record written backwards and cut into the store's seven pieces.
+std::array<std::string, kPieceCount> CutIntoStorePieces(const std::string& record);
+
+// The C++ source of the built-in store: the glyph index, then the eight boards' pieces.
+std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntries>& glyphIndex,
+                                const std::array<std::string, kBoardCount>& records);
+
+}  // namespace boardsource
