@@ -409,7 +409,8 @@ std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntrie
   for (int row = 0; row < kGlyphIndexEntries / 10; ++row) {
     out << "        ";
     for (int cell = 0; cell < 10; ++cell) {
-      out << glyphIndex[row * 10 + cell] << (row * 10 + cell + 1 < kGlyphIndexEntries ? ", " : "");
+      out << glyphIndex[row * 10 + cell] << (row * 10 + cell + 1 < kGlyphIndexEntries ? "," : "")
+          << (cell < 9 ? " " : "");
     }
     out << "\n";
   }
