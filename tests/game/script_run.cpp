@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -161,7 +162,9 @@ ScriptRun RunScriptText(const std::string& name, const std::string& script,
 }
 
 ScriptRun RunScriptFile(const std::string& fileName, const std::string& options) {
-  const std::string name = fs::path(fileName).stem().string();
+  // Runs of one script with different options get folders of their own.
+  std::string name = fs::path(fileName).stem().string();
+  for (char c : options) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
   return Run(name, fs::path(QX_GAME_SCRIPTS) / fileName, RunFolder(name), options);
 }
 
