@@ -1,5 +1,6 @@
 // The setup answered through the real program by the scripted runner: the screen and the game
 // state while the last question waits, and the settings the game goes on with.
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -33,7 +34,8 @@ std::vector<std::string> Lines(const std::string& text) {
 class SetupScriptTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    out_ = fs::path(QX_SETUP_WORK_DIR) / "out";
+    // One folder per test process: ctest runs the cases of this suite side by side.
+    out_ = fs::path(QX_SETUP_WORK_DIR) / ("out-" + std::to_string(getpid()));
     fs::remove_all(out_);
     fs::create_directories(out_);
     const std::string command = std::string("\"") + QX_SCRIPT_PROGRAM + "\" \"" +
