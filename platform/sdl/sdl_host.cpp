@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -55,9 +56,21 @@ double SecondsSinceLocalMidnight() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-bool SameFrame(const Frame& a, const Frame& b) {
-  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
-}
+// Everything the picture is made from. When it has not changed since the last picture, the
+// picture has not either, and nothing is rendered.
+struct DisplayState {
+  std::array<std::uint8_t, kVideoMemoryBytes> memory{};
+  VideoMode mode = VideoMode::Text80;
+  int cursorRow = 0;
+  int cursorColumn = 0;
+  bool cursorVisible = false;
+  std::uint8_t background = 0;
+  std::uint8_t palette = 0;
+  std::uint8_t border = 0;
+  bool blinkOn = false;  // only while something on the screen blinks
+
+  bool operator==(const DisplayState&) const = default;
+};
 
 // Anything on the screen that changes with the blink phase: the text cursor or a blinking cell.
 bool BlinkShows(const Video& video) {
@@ -91,9 +104,12 @@ struct SdlHost::State {
   int textureWidth = 0;
   int textureHeight = 0;
   bool fullscreen = true;
+  int windowedWidth = 960;  // the window's size out of full-screen
+  int windowedHeight = 720;
   bool mustPresent = true;  // the window lost or changed its picture
   Frame frame;
-  Frame shown;
+  DisplayState shown;
+  DisplayState current;
 
   // ---- Sound (the synth and the queue belong to the audio thread under audioLock) ----
   SDL_AudioDeviceID audioDevice = 0;
@@ -125,17 +141,16 @@ struct SdlHost::State {
 
 void SdlHost::State::OpenWindow() {
   // The window's size when Alt+Enter leaves full-screen: a 4:3 window in most of the desktop.
-  int windowWidth = 960, windowHeight = 720;
-  SDL_DisplayMode desktop;
-  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
-    const ScreenRect fit = PictureRect(desktop.w * 4 / 5, desktop.h * 4 / 5, 640, 400);
-    if (fit.width >= 320 && fit.height >= 240) {
-      windowWidth = fit.width;
-      windowHeight = fit.height;
-    }
+  SDL_Rect desktop{0, 0, 1024, 768};
+  SDL_GetDisplayBounds(0, &desktop);
+  const ScreenRect fit = PictureRect(desktop.w * 4 / 5, desktop.h * 4 / 5, 640, 400);
+  if (fit.width >= 320 && fit.height >= 240) {
+    windowedWidth = fit.width;
+    windowedHeight = fit.height;
   }
-  window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            windowWidth, windowHeight,
+  // Created over the whole desktop, so that it covers the screen even where no window manager
+  // carries out the full-screen request.
+  window = SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
                             SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
                                 SDL_WINDOW_ALLOW_HIGHDPI);
   if (window == nullptr) return;
@@ -154,9 +169,20 @@ void SdlHost::State::OpenWindow() {
 }
 
 void SdlHost::State::Present(bool blinkOn) {
-  RenderFrame(M().video, blinkOn, frame);
+  const Video& video = M().video;
+  current.memory = video.memory;
+  current.mode = video.mode;
+  current.cursorRow = video.cursorRow;
+  current.cursorColumn = video.cursorColumn;
+  current.cursorVisible = video.cursorVisible;
+  current.background = video.background;
+  current.palette = video.palette;
+  current.border = video.border;
+  current.blinkOn = BlinkShows(video) && blinkOn;
+  if (!mustPresent && current == shown) return;
+
+  RenderFrame(video, blinkOn, frame);
   if (frame.width <= 0 || frame.height <= 0) return;
-  if (!mustPresent && SameFrame(frame, shown)) return;
 
   if (texture == nullptr || textureWidth != frame.width || textureHeight != frame.height) {
     if (texture != nullptr) SDL_DestroyTexture(texture);
@@ -178,15 +204,26 @@ void SdlHost::State::Present(bool blinkOn) {
   SDL_RenderCopy(renderer, texture, nullptr, &target);
   SDL_RenderPresent(renderer);
 
-  std::swap(frame, shown);
+  shown = current;
   mustPresent = false;
 }
 
 void SdlHost::State::ToggleFullscreen() {
-  fullscreen = !fullscreen;
-  if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    fullscreen = !fullscreen;
+  if (fullscreen) {
+    if (SDL_SetWindowFullscreen(window, 0) != 0) return;
+    SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  } else {
+    // Over the whole display first (see OpenWindow), then full-screen.
+    SDL_Rect display;
+    const int index = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) == 0) {
+      SDL_SetWindowPosition(window, display.x, display.y);
+      SDL_SetWindowSize(window, display.w, display.h);
+    }
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
   }
+  fullscreen = !fullscreen;
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
   mustPresent = true;
 }
