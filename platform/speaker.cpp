@@ -15,9 +15,16 @@ constexpr int kHighestToneHz = 32767;
 constexpr double kLongestToneTicks = 65535.0;
 constexpr int kBeepHz = 800;
 constexpr double kBeepSeconds = 0.25;
+constexpr long kLargestDivisor = 65535;
 
 Cycles EndOf(const SoundEntry& e) { return e.start + e.length; }
 }  // namespace
+
+int SpeakerDivisor(double frequencyHz) {
+  if (!(frequencyHz > 0)) return 0;
+  const double divisor = std::round(double(kTimerHz) / frequencyHz);
+  return static_cast<int>(std::clamp(divisor, 1.0, double(kLargestDivisor)));
+}
 
 int Speaker::Pending(Cycles now) {
   while (!queue.empty() && EndOf(queue.front()) <= now) queue.pop_front();
@@ -48,6 +55,7 @@ Cycles Speaker::Tone(int frequencyHz, double durationTicks, Cycles now) {
   SoundEntry entry;
   entry.kind = SoundKind::Tone;
   entry.frequencyHz = std::clamp(frequencyHz, kLowestToneHz, kHighestToneHz);
+  entry.divisor = SpeakerDivisor(entry.frequencyHz);
   if (!(durationTicks > 0)) durationTicks = 0;  // negative or not a number
   entry.length = TicksToCycles(std::min(durationTicks, kLongestToneTicks));
   entry.soundingLength = entry.length;
@@ -76,7 +84,10 @@ Cycles Speaker::Play(std::string_view music, Cycles now) {
     }
     SoundEntry entry;
     entry.kind = e.kind == MusicEventKind::Note ? SoundKind::Note : SoundKind::Pause;
-    entry.frequencyHz = e.kind == MusicEventKind::Note ? static_cast<int>(std::lround(e.frequencyHz)) : 0;
+    if (e.kind == MusicEventKind::Note) {
+      entry.frequencyHz = static_cast<int>(std::lround(e.frequencyHz));
+      entry.divisor = SpeakerDivisor(e.frequencyHz);  // the exact pitch, not the rounded Hz
+    }
     entry.length = e.length;
     entry.soundingLength = e.soundingLength;
     t = RoomAt(*this, t);
@@ -94,6 +105,7 @@ void Speaker::Beep(Cycles now) {
   entry.length = SecondsToCycles(kBeepSeconds);
   entry.soundingLength = entry.length;
   entry.frequencyHz = kBeepHz;
+  entry.divisor = SpeakerDivisor(kBeepHz);
   if (onScheduled) onScheduled(entry);
 }
 

@@ -23,7 +23,9 @@ struct SoundEntry {
   Cycles start = 0;           // machine time the entry starts sounding
   Cycles length = 0;          // its whole length in the queue
   Cycles soundingLength = 0;  // how long the speaker actually sounds (a note's articulation; 0 for a pause)
-  int frequencyHz = 0;        // 0 for a pause
+  int frequencyHz = 0;        // to the whole Hz (the log's figure); 0 for a pause
+  int divisor = 0;            // timer divisor of the pitch that sounds, worked out from the exact
+                              // frequency (a note's is not a whole number of Hz); 0 for a pause
   SoundKind kind = SoundKind::Tone;
 };
 
@@ -54,5 +56,9 @@ struct Speaker {
 
 // Frequency of a note of the music strings: octave 0-6, note 0 (C) to 11 (B).
 double NoteFrequencyHz(int octave, int note);
+
+// The timer divisor the speaker uses for `frequencyHz`: round(1,193,182 / f), at most 65,535;
+// 0 for no pitch.
+int SpeakerDivisor(double frequencyHz);
 
 }  // namespace pc

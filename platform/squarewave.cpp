@@ -9,8 +9,6 @@ namespace pc {
 
 namespace {
 
-constexpr int kLargestDivisor = 65535;
-
 // The running integral of the square wave over one period (+1 in the first half, -1 in the
 // second): a triangle that is back at 0 after every whole period.
 double SquareIntegral(double phase) {
@@ -30,12 +28,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-int SpeakerDivisor(int frequencyHz) {
-  if (frequencyHz <= 0) return 0;
-  const long divisor = std::lround(double(kTimerHz) / double(frequencyHz));
-  return static_cast<int>(std::clamp<long>(divisor, 1, kLargestDivisor));
-}
-
 double DivisorFrequencyHz(int divisor) { return divisor > 0 ? double(kTimerHz) / divisor : 0.0; }
 
 std::int64_t SampleClock::SampleAt(Cycles machineTime) const {
@@ -47,7 +39,11 @@ ToneSpan SpanForEntry(const SoundEntry& entry, const SampleClock& clock) {
   ToneSpan span;
   span.startSample = clock.SampleAt(entry.start);
   span.lengthSamples = clock.SampleAt(entry.start + entry.soundingLength) - span.startSample;
-  span.divisor = entry.soundingLength > 0 ? SpeakerDivisor(entry.frequencyHz) : 0;
+  // The entry's own divisor keeps a note's exact pitch; an entry made without one sounds at
+  // its whole-Hz frequency.
+  span.divisor = entry.soundingLength <= 0 ? 0
+                 : entry.divisor > 0       ? entry.divisor
+                                           : SpeakerDivisor(entry.frequencyHz);
   return span;
 }
 

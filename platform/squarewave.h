@@ -12,8 +12,7 @@
 
 namespace pc {
 
-// The timer divisor the speaker uses for `frequencyHz`, and the pitch it really sounds at.
-int SpeakerDivisor(int frequencyHz);
+// The pitch a timer divisor (SpeakerDivisor) really sounds at.
 double DivisorFrequencyHz(int divisor);
 
 // Machine time to sample position (the nearest sample), fixed once audio starts: sample 0 is

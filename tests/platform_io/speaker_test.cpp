@@ -148,6 +148,37 @@ TEST_F(SpeakerQueue, NotesAndPausesCarryTheirArticulation) {
   EXPECT_EQ(speaker.articulationEighths, 8) << "settings last into the next string";
 }
 
+TEST_F(SpeakerQueue, NotesSoundAtTheirExactPitchWhileTheLogKeepsWholeHz) {
+  // The divisor comes from the note's exact frequency: low notes would go flat by up to a
+  // hundredth of their pitch if it came from the rounded Hz.
+  const struct {
+    const char* music;
+    int frequencyHz;
+    int divisor;
+  } cases[] = {
+      {"O0 C", 65, 18243},   // 65.41 Hz; 65 Hz would be 18357
+      {"O0 C#", 69, 17219},  // 69.30 Hz; 69 Hz would be 17292
+      {"O1 B", 247, 4832},   // 246.94 Hz; 247 Hz would be 4831
+      {"O2 A", 440, 2712},
+      {"O6 B", 7902, 151},
+  };
+  for (const auto& c : cases) {
+    log.clear();
+    speaker.Play(c.music, kT0);
+    ASSERT_EQ(log.size(), 1u) << c.music;
+    EXPECT_EQ(log[0].frequencyHz, c.frequencyHz) << c.music;
+    EXPECT_EQ(log[0].divisor, c.divisor) << c.music;
+  }
+  log.clear();
+  speaker.Play("P4", kT0);
+  speaker.Tone(65, 1, kT0);
+  speaker.Beep(kT0);
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].divisor, 0) << "a pause has no pitch";
+  EXPECT_EQ(log[1].divisor, 18357) << "a tone sounds at its whole Hz";
+  EXPECT_EQ(log[2].divisor, 1491) << "the beep's 800 Hz";
+}
+
 // The machine's services rest at the idle point until the speaker lets the caller go on.
 class RecordingHost : public testing_support::FakeHost {
  public:

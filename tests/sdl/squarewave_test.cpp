@@ -67,6 +67,11 @@ TEST(SpanForEntry, TakesTheSoundingPartAndTheQuantisedPitch) {
   EXPECT_EQ(span.lengthSamples, kRate / 2 * 7 / 8);
   EXPECT_EQ(span.divisor, 2712);
 
+  // A note carries the divisor of its exact pitch (O0 C, 65.41 Hz), which the span keeps.
+  note.frequencyHz = 65;
+  note.divisor = 18243;
+  EXPECT_EQ(pc::SpanForEntry(note, clock).divisor, 18243);
+
   pc::SoundEntry pause;
   pause.start = 0;
   pause.length = pc::kTimerHz;
