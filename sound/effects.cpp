@@ -9,17 +9,18 @@ namespace {
 
 bool SoundOn() { return game.soundSwitch == "ON"; }
 
-// The theme: three phrases around octave 3, dipping into octave 2.
+// The theme: three phrases around octave 3, dipping into octave 2. Every note carries its own
+// length, so the tune plays the same whatever music came before it.
 const char* const kThemePhrases[3] = {
-    "T150 MN O3 L8 C E G4 E G O2 A4 B4 O3 C4 E4 D2",
-    "O3 L8 D F A4 F A O2 B4 O3 C4 D4 E4 C2",
-    "O3 L8 E G E C O2 G A B4 O3 C4 G4 E4 C2.",
+    "O3 C8 E8 G4 E8 G8 O2 A4 B4 O3 C4 E4 D2",
+    "O3 D8 F8 A4 F8 A8 O2 B4 O3 C4 D4 E4 C2",
+    "O3 E8 G8 E8 C8 O2 G8 A8 B4 O3 C4 G4 E4 C2",
 };
 // The same phrases an octave lower, for the long form played at the Final.
 const char* const kLowThemePhrases[3] = {
-    "T150 MN O2 L8 C E G4 E G O1 A4 B4 O2 C4 E4 D2",
-    "O2 L8 D F A4 F A O1 B4 O2 C4 D4 E4 C2",
-    "O2 L8 E G E C O1 G A B4 O2 C4 G4 E4 C2.",
+    "O2 C8 E8 G4 E8 G8 O1 A4 B4 O2 C4 E4 D2",
+    "O2 D8 F8 A4 F8 A8 O1 B4 O2 C4 D4 E4 C2",
+    "O2 E8 G8 E8 C8 O1 G8 A8 B4 O2 C4 G4 E4 C2",
 };
 // The last word: a sixteenth-note breath and one quarter note.
 const char* const kClosingPhrase = "O1 P16 C4";

@@ -7,6 +7,7 @@
 
 #include "app/gamestate.h"
 #include "platform/machine.h"
+#include "platform/music.h"
 #include "sound/effects.h"
 #include "tests/support/fake_host.h"
 
@@ -128,12 +129,22 @@ TEST_F(Effects, DailyDoubleSoundReturnsOnceItsLastToneIsQueued) {
   EXPECT_LT(host.now, log.back().start);
 }
 
+// The tunes keep to the plain music commands (octave, notes with sharps and lengths, pauses), so
+// they play at the speaker's 120 quarter notes a minute in whole, half, quarter, eighth or
+// sixteenth notes.
+bool PlainNoteLength(Cycles length) {
+  for (int divisor : {1, 2, 4, 8, 16})
+    if (length == pc::NoteLengthCycles(120, divisor, 0)) return true;
+  return false;
+}
+
 TEST_F(Effects, ThemeTuneIsThreePhrasesAroundOctaveThree) {
   ThemeTune();
   ASSERT_GE(log.size(), 12u);
   int notes = 0;
   for (const SoundEntry& e : log) {
     ASSERT_TRUE(e.kind == SoundKind::Note || e.kind == SoundKind::Pause);
+    EXPECT_TRUE(PlainNoteLength(e.length)) << pc::CyclesToSeconds(e.length) << " s";
     if (e.kind == SoundKind::Note) {
       ++notes;
       EXPECT_GE(e.frequencyHz, 261);  // octave 2 starts at C = 261.63 Hz
@@ -165,7 +176,8 @@ TEST_F(Effects, FinalMusicIsTheThemeThenAnOctaveLowerThenTheClosingNote) {
   const SoundEntry& last = log[2 * n + 1];
   EXPECT_EQ(pause.kind, SoundKind::Pause);
   EXPECT_EQ(last.kind, SoundKind::Note);
-  EXPECT_NEAR(double(pause.length * 4), double(last.length), 4) << "a sixteenth pause, a quarter note";
+  EXPECT_EQ(pause.length, pc::NoteLengthCycles(120, 16, 0)) << "a sixteenth pause";
+  EXPECT_EQ(last.length, pc::NoteLengthCycles(120, 4, 0)) << "a quarter note";
   EXPECT_GE(last.frequencyHz, 130);  // octave 1: C = 130.81 Hz ...
   EXPECT_LE(last.frequencyHz, 247);  // ... to B = 246.94 Hz
   EXPECT_EQ(host.now, EndOfLast());
