@@ -266,6 +266,10 @@ TEST(Final, FromTheGameOverMenuAnyNumberOfTimesAndFromTheHelpMenu) {
   ExpectFinalPanel(run, "help_final_panel");
   EXPECT_EQ(run.StateText("help_final_answer", "bannerText"), finalAnswer);
   EXPECT_EQ(run.RawFile("menu_from_help.png"), run.RawFile("menu_before.png"));
+
+  // A key already waiting when the Final panel shows dismisses it: the Final answer follows.
+  EXPECT_EQ(run.StateText("final_by_waiting_key", "bannerText"), finalAnswer);
+  EXPECT_EQ(run.Text("final_by_waiting_key", 24, 11, 30), kPrompt);
 }
 
 // ---- The help menu -----------------------------------------------------------------------
@@ -374,7 +378,8 @@ TEST(BoardKeys, KeysThatDoNothingSmallTeamLettersAndLettersThatMove) {
     int row, column;
   } kMoves[] = {
       {"up_by_h", 5, 1},   {"right_by_6", 5, 2}, {"left_by_keypad", 5, 1}, {"right_by_m", 5, 2},
-      {"left_by_k", 5, 1}, {"down_by_p", 2, 1},  {"up_by_8", 5, 1},        {"down_by_2", 2, 1},
+      {"left_by_k", 5, 1}, {"left_by_4", 5, 1},  {"down_by_p", 2, 1},      {"up_by_8", 5, 1},
+      {"down_by_2", 2, 1},
   };
   for (const auto& move : kMoves) {
     EXPECT_EQ(Cursor(run, move.state), std::make_pair(move.row, move.column)) << move.state;
@@ -407,6 +412,31 @@ TEST(BoardKeys, KeysTypedWhileTheGameIsBusyAreLost) {
   EXPECT_EQ(Cursor(run, "after_hint"), std::make_pair(1, 1));
   // Right typed together with the space bar that ends the buzz-in.
   EXPECT_EQ(Cursor(run, "after_buzz_in"), std::make_pair(2, 1));
+  // A space bar typed together with the team key comes before the prompt: it is dropped, and
+  // the buzz-in still waits under the answer.
+  EXPECT_EQ(run.StateText("space_before_prompt", "bannerText"),
+            run.StateText("space_before_prompt", "board.answers[1][2]"));
+  EXPECT_EQ(run.Text("space_before_prompt", 24, 11, 30), kPrompt);
+  EXPECT_FALSE(AllBlank(run.Text("space_before_prompt", 24, 1, 10)));  // ALPHA was named
+  EXPECT_EQ(Cursor(run, "space_before_prompt"), std::make_pair(2, 1));
+  EXPECT_EQ(Cursor(run, "after_second_buzz_in"), std::make_pair(3, 1));
+}
+
+// ---- The round start ---------------------------------------------------------------------
+
+TEST(RoundStart, TheHelpHintStandsOverTheBoardThenTheBoardComesBack) {
+  const ScriptRun run = RunScriptText(
+      "hint", std::string(gametest::kSetupThreeTeams) +
+                  "press enter\nwait 5t\nsnap hint\nwait 40t\nsnap board\nkey f4\n");
+  ASSERT_TRUE(SummaryStartsWith(run, kF4End)) << run.summary << run.errors;
+  EXPECT_EQ(run.Text("hint", 10, 1, 40), Padded("", 40));
+  EXPECT_EQ(run.Text("hint", 11, 1, 40), "    During QUIBBLEX, type F1 for help.  ");
+  EXPECT_EQ(run.Text("hint", 12, 1, 40), Padded("", 40));  // the 41st blank wrapped into it
+  EXPECT_FALSE(AllBlank(run.Text("hint", 9, 1, 40)));      // the board around it
+  for (int row = 10; row <= 12; ++row) {
+    EXPECT_FALSE(AllBlank(run.Text("board", row, 1, 40))) << "row " << row;
+    EXPECT_EQ(run.Text("board", row, 1, 40).find("During"), std::string::npos) << "row " << row;
+  }
 }
 
 // ---- The Daily Double --------------------------------------------------------------------
@@ -466,6 +496,23 @@ TEST_P(GameClock, RunsOutElevenWholeMinutesAfterItStarted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartTimes, GameClock, testing::Values("09:00", "23:55"));
+
+TEST(GameClockInHelp, RunsOnInTheHelpMenuAndIsLookedAtOnlyWhenTheNextTurnBegins) {
+  const ScriptRun run = RunScriptText(
+      "clock_help",
+      "# Three teams: A ALPHA, B BETA, C GAMMA; clock 10 minutes; no sound.\n"
+      "key 3 a a l p h a enter space b b e t a enter space c g a m m a enter space y 1 0 n\n"
+      "key enter\nsnap board\nkey f1\nwait 12m\nkey esc\nsnap back\nstate back\n"
+      "key enter a space\nstate over\nsnap over\nkey q\n");
+  ASSERT_TRUE(SummaryStartsWith(run, kQuitEnd)) << run.summary << run.errors;
+  // Twelve minutes in the menu: back on the board, whose key wait goes on.
+  EXPECT_EQ(run.RawFile("back.png"), run.RawFile("board.png"));
+  EXPECT_EQ(UsedCellCount(run, "back"), 0);
+  // That turn is played to its end; the next one finds the time up.
+  EXPECT_EQ(UsedCellCount(run, "over"), 1);
+  EXPECT_EQ(run.StateText("over", "bannerText"), kEndBanner);
+  ExpectGameOverMenu(run, "over");
+}
 
 // ---- Sounds ------------------------------------------------------------------------------
 
