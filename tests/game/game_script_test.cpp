@@ -217,6 +217,8 @@ TEST(GameOverMenu, BeepsOnOtherKeysThenDoubleAndSingleBoards) {
   EXPECT_EQ(run.StateText("double_again", "doubleBoard"), "Y");
   EXPECT_EQ(UsedCellCount(run, "double_again"), 0);
   EXPECT_EQ(run.StateText("double_again", "fontLoaded"), "");
+  // The menu after a double round stands on the single-value picture, the same as ever.
+  EXPECT_EQ(run.RawFile("menu_after_double.png"), run.RawFile("menu.png"));
 
   // P after a double round: the single-value picture and values again.
   ExpectChooser(run, "single_chooser", 0);
