@@ -228,6 +228,14 @@ TEST(GameOverMenu, BeepsOnOtherKeysThenDoubleAndSingleBoards) {
   EXPECT_EQ(run.Text("single_value", 24, 1, 40), ValueRow("SPACE", 100));
 }
 
+TEST(GameOverMenu, TakesAKeyTypedDuringTheEndBanner) {
+  // Y and Q typed together at the quit question: the Q waits through the end banner and its
+  // pause, and the menu then takes it.
+  const ScriptRun run = RunScriptText(
+      "menu_key_kept", std::string(gametest::kSetupThreeTeams) + "key enter f1 q\npress y q\n");
+  EXPECT_TRUE(SummaryStartsWith(run, kQuitEnd)) << run.summary << run.errors;
+}
+
 // ---- The Final ---------------------------------------------------------------------------
 
 void ExpectFinalPanel(const ScriptRun& run, const std::string& snap) {
