@@ -1,6 +1,7 @@
 // Running quibblex-script from the tests and reading its files back.
 #include "tests/game/script_run.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,8 +66,27 @@ std::string Unquote(const std::string& quoted) {
   return text;
 }
 
+// The runs of this test process, in one folder under the system's temporary folder.
+fs::path ProcessFolder() {
+  return fs::temp_directory_path() / ("quibblex-game-test-" + std::to_string(::getpid()));
+}
+
+// Removes the process's runs once every test has passed; a failed run stays for a look.
+class RunFolderCleanup : public testing::Environment {
+ public:
+  void TearDown() override {
+    if (testing::UnitTest::GetInstance()->Passed()) {
+      std::error_code ignored;
+      fs::remove_all(ProcessFolder(), ignored);
+    }
+  }
+};
+
+[[maybe_unused]] testing::Environment* const kRunFolderCleanup =
+    testing::AddGlobalTestEnvironment(new RunFolderCleanup);
+
 fs::path RunFolder(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("quibblex-game-test-" + std::to_string(::getpid())) / name;
+  fs::path dir = ProcessFolder() / name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
