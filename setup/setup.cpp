@@ -39,28 +39,21 @@ std::int16_t KeyTextValue(const std::string& text) {
   return static_cast<std::int16_t>(value);
 }
 
-void SetPanel(std::int16_t row, std::int16_t column, std::int16_t lineCount, std::int16_t width) {
-  game.panel.row = row;
-  game.panel.column = column;
-  game.panel.lineCount = lineCount;
-  game.panel.width = width;
-}
 
 void AskTeamCount() {
   const std::string blank(43, ' ');
-  SetPanel(12, 16, 11, 45);
-  auto& lines = game.panel.lines;
-  lines[1] = blank;
-  lines[2] = "         ----- SET UP TEAMS -----          ";
-  lines[3] = blank;
-  lines[4] = " Vaverevor Quibblex can be played with up  ";
-  lines[5] = " to 3 teams. Set a captain from each team  ";
-  lines[6] = " team by the keyboard. In a moment each    ";
-  lines[7] = " captain will select which key they will   ";
-  lines[8] = " type when a member of their team knows    ";
-  lines[9] = " the correct question.                     ";
-  lines[10] = blank;
-  lines[11] = "  How many teams will play? (1-3)          ";
+  FillTextPanel(12, 16,
+                {blank,
+                 "         ----- SET UP TEAMS -----          ",
+                 blank,
+                 " Vaverevor Quibblex can be played with up  ",
+                 " to 3 teams. Set a captain from each team  ",
+                 " team by the keyboard. In a moment each    ",
+                 " captain will select which key they will   ",
+                 " type when a member of their team knows    ",
+                 " the correct question.                     ",
+                 blank,
+                 "  How many teams will play? (1-3)          "});
   ShowTextPanel();
   game.teamCount = KeyTextValue(game.keyPress.text);
   if (game.teamCount > 3 || game.teamCount < 1) game.teamCount = 3;
@@ -87,10 +80,7 @@ void ChooseTeamKey(std::int16_t team, std::string& freeKeys) {
 void ReadTeamName(std::int16_t team) {
   pc::ClearScreen();
   const std::string blank(36, ' ');
-  SetPanel(5, 20, 3, 38);
-  game.panel.lines[1] = blank;
-  game.panel.lines[2] = " Type in your team name=>           ";
-  game.panel.lines[3] = blank;
+  FillTextPanel(5, 20, {blank, " Type in your team name=>           ", blank});
   ShowTextPanel();
 
   // The key that closed the panel is the name's first key. Every key counts as a character,
@@ -113,17 +103,16 @@ void ReadTeamName(std::int16_t team) {
 bool AskClock() {
   pc::ClearScreen();
   const std::string blank(43, ' ');
-  SetPanel(12, 16, 9, 45);
-  auto& lines = game.panel.lines;
-  lines[1] = blank;
-  lines[2] = "      ----- SETTING THE CLOCK -----        ";
-  lines[3] = blank;
-  lines[4] = " The time left in VAVEREVOR QUIBBLEX can   ";
-  lines[5] = " be displayed on the screen, if you wish.  ";
-  lines[6] = blank;
-  lines[7] = " Do you want the time remaining in the     ";
-  lines[8] = " game to be displayed? (Y/N)               ";
-  lines[9] = blank;
+  FillTextPanel(12, 16,
+                {blank,
+                 "      ----- SETTING THE CLOCK -----        ",
+                 blank,
+                 " The time left in VAVEREVOR QUIBBLEX can   ",
+                 " be displayed on the screen, if you wish.  ",
+                 blank,
+                 " Do you want the time remaining in the     ",
+                 " game to be displayed? (Y/N)               ",
+                 blank});
   ShowTextPanel();
   return game.keyPress.text == "Y";
 }
@@ -132,14 +121,13 @@ void AskMinutes() {
   for (;;) {
     pc::ClearScreen();
     const std::string blank(43, ' ');
-    SetPanel(10, 16, 6, 45);
-    auto& lines = game.panel.lines;
-    lines[1] = blank;
-    lines[2] = "      ----- SETTING THE CLOCK -----        ";
-    lines[3] = blank;
-    lines[4] = " How many minutes should be put on the     ";
-    lines[5] = " clock? (10-99 minutes)                    ";
-    lines[6] = blank;
+    FillTextPanel(10, 16,
+                  {blank,
+                   "      ----- SETTING THE CLOCK -----        ",
+                   blank,
+                   " How many minutes should be put on the     ",
+                   " clock? (10-99 minutes)                    ",
+                   blank});
     ShowTextPanel();
 
     // Tens digit: the key that closed the panel; units digit: the next key. Non-digits count 0.
@@ -159,19 +147,33 @@ void AskMinutes() {
 void AskSound() {
   pc::ClearScreen();
   const std::string blank(39, ' ');
-  SetPanel(12, 16, 6, 41);
-  auto& lines = game.panel.lines;
-  lines[1] = blank;
-  lines[2] = "      ----- SOUND EFFECTS -----        ";
-  lines[3] = blank;
-  lines[4] = "     Do you want sound effects to be   ";
-  lines[5] = "          used  (Y/N) ?                ";
-  lines[6] = blank;
+  FillTextPanel(12, 16,
+                {blank,
+                 "      ----- SOUND EFFECTS -----        ",
+                 blank,
+                 "     Do you want sound effects to be   ",
+                 "          used  (Y/N) ?                ",
+                 blank});
   ShowTextPanel();
   game.soundSwitch = game.keyPress.text == "N" ? "OFF" : "ON";
 }
 
 }  // namespace
+
+void FillTextPanel(std::int16_t row, std::int16_t column,
+                   std::initializer_list<std::string> lines) {
+  TextPanel& panel = game.panel;
+  panel.row = row;
+  panel.column = column;
+  panel.lineCount = static_cast<std::int16_t>(lines.size());
+  for (std::string& line : panel.lines) line.clear();
+  std::size_t i = 1;
+  for (const std::string& line : lines) {
+    if (i >= panel.lines.size()) break;  // a panel holds twelve lines
+    panel.lines[i++] = line;
+  }
+  panel.width = static_cast<std::int16_t>(panel.lines[2].size() + 2);
+}
 
 void ShowTextPanel() {
   ForceKeyboardLocks();
