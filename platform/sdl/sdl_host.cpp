@@ -150,9 +150,15 @@ void SdlHost::State::OpenWindow() {
   }
   // Created over the whole desktop, so that it covers the screen even where no window manager
   // carries out the full-screen request.
-  window = SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
-                            SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
-                                SDL_WINDOW_ALLOW_HIGHDPI);
+  if (fullscreen) {
+    window = SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
+                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
+                                  SDL_WINDOW_ALLOW_HIGHDPI);
+  } else {
+    window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              windowedWidth, windowedHeight,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  }
   if (window == nullptr) return;
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
@@ -160,7 +166,7 @@ void SdlHost::State::OpenWindow() {
     window = nullptr;
     return;
   }
-  SDL_ShowCursor(SDL_DISABLE);  // keyboard only; the pointer comes back in a window
+  SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);  // keyboard only when full-screen
   graphics = true;
   // Black until the program shows something.
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -374,8 +380,9 @@ void SdlHost::State::CloseAll() {
 
 // ---- The host -------------------------------------------------------------------------------
 
-SdlHost::SdlHost() : state_(std::make_unique<State>()) {
+SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
   State& s = *state_;
+  s.fullscreen = startFullScreen;
   s.counterHz = std::max<Uint64>(1, SDL_GetPerformanceFrequency());
   s.counterStart = SDL_GetPerformanceCounter();
   s.startCycles = SecondsToCycles(SecondsSinceLocalMidnight());
@@ -402,7 +409,7 @@ Cycles SdlHost::Now() {
 
 bool SdlHost::ColorGraphicsAvailable() { return state_->graphics; }
 
-void SdlHost::ReportToUser(const std::string& message) { std::cout << message << std::endl; }
+void SdlHost::ReportToUser(const std::string& message) { std::cerr << message << std::endl; }
 
 void SdlHost::Idle(IdleReason reason, Cycles until) {
   State& s = *state_;

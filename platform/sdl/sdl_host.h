@@ -14,7 +14,8 @@ namespace pc {
 
 class SdlHost : public Host {
  public:
-  SdlHost();
+  // Full-screen at start, or in a window when `startFullScreen` is false.
+  explicit SdlHost(bool startFullScreen = true);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
