@@ -245,7 +245,7 @@ TEST(BoardsTool, KeyShowsEveryClueAsItShowsWithItsResponse) {
       << key;
   EXPECT_NE(key.find("DAILY"), std::string::npos);
   EXPECT_NE(key.find("FINAL QUIBBLEX"), std::string::npos);
-  EXPECT_NE(key.find("Who is Leonardo da Vinci?"), std::string::npos);
+  EXPECT_NE(key.find("What is gold?"), std::string::npos);
   EXPECT_EQ(key.find("note:"), std::string::npos) << "the game holds another version";
 }
 
