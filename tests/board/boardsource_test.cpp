@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/boardc/boardsource.h"
+#include "board/source/boardsource.h"
 
 namespace {
 
