@@ -40,5 +40,9 @@ struct ExtraBoard {
 
 // Replaces the extra boards by `boards` (at most kMaxExtraBoards, in chooser order): they are
 // stored after the eighth board like the built-in ones, written backwards in seven pieces. The
-// read position is left where it is; the chooser shows the new set when it next opens.
+// read position is left where it is. While a board step holds the extra boards (its list is on
+// the screen and BuildBoard is still to come), the new set waits until the step is over; the
+// chooser shows it when it next opens.
 void InstallExtraBoards(const std::vector<ExtraBoard>& boards);
+// The board step holds the set of extra boards from the list it shows to the board it builds.
+void HoldExtraBoards(bool hold);

@@ -7,6 +7,7 @@
 
 #include "app/gamestate.h"
 #include "board/board.h"
+#include "board/boardstore.h"
 #include "platform/machine.h"
 
 namespace {
@@ -97,6 +98,12 @@ void ChooseBoard() {
 }
 
 void BoardStep() {
+  // The boards listed are the boards BuildBoard reads, even if a new set of extra boards is
+  // installed meanwhile (the browser can add boards while the chooser is open).
+  struct Hold {
+    Hold() { HoldExtraBoards(true); }
+    ~Hold() { HoldExtraBoards(false); }
+  } hold;
   const int count = LibraryBoardCount();
   boardNames.assign(count + kShownEntries + 1, std::string{});
   for (int n = 0; n < count; ++n) boardNames[n + 1] = LibraryBoardName(n);

@@ -2,6 +2,8 @@
 // its one read position, followed by the extra boards when any are installed, and BuildBoard,
 // which reads the chosen board out of it and cuts the record into the game's board contents.
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +24,12 @@ BoardStoreImage testStore;
 // The extra boards after the eight: their names and pieces, in chooser order.
 std::vector<std::string> extraNames;
 std::vector<std::array<std::string, kBoardPieceCount>> extraPieces;
+
+// While a board step runs, a new set waits here until it is over.
+bool extrasHeld = false;
+std::optional<std::pair<std::vector<std::string>,
+                        std::vector<std::array<std::string, kBoardPieceCount>>>>
+    pendingExtras;
 
 // Items read so far: 0 to 89 are the glyph index entries, then board 1 piece 1 and on.
 int readPosition = 0;
@@ -127,6 +135,15 @@ void InstallBuiltInBoardStore() { activeStore = &kBuiltInBoardStore; }
 
 int BoardLibraryReadPosition() { return readPosition; }
 
+void HoldExtraBoards(bool hold) {
+  extrasHeld = hold;
+  if (!hold && pendingExtras) {
+    extraNames = std::move(pendingExtras->first);
+    extraPieces = std::move(pendingExtras->second);
+    pendingExtras.reset();
+  }
+}
+
 void InstallExtraBoards(const std::vector<ExtraBoard>& boards) {
   if (static_cast<int>(boards.size()) > kMaxExtraBoards) {
     throw std::invalid_argument("more than " + std::to_string(kMaxExtraBoards) + " extra boards");
@@ -148,6 +165,10 @@ void InstallExtraBoards(const std::vector<ExtraBoard>& boards) {
     names.push_back(board.name);
     pieces.push_back(cut);
   }
-  extraNames = std::move(names);
-  extraPieces = std::move(pieces);
+  if (extrasHeld) {
+    pendingExtras.emplace(std::move(names), std::move(pieces));
+  } else {
+    extraNames = std::move(names);
+    extraPieces = std::move(pieces);
+  }
 }
