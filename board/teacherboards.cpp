@@ -234,6 +234,8 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
   std::error_code error;
   if (!folder.empty()) {
     if (fs::is_directory(folder, error)) {
+      fs::directory_iterator readable(folder, error);
+      if (error) folderErrors.push_back(folder + ": the folder cannot be read");
       files = BoardFilesOf(folder);
     } else if (boards.folderGiven) {
       folderErrors.push_back(folder + (fs::exists(folder, error)
