@@ -9,13 +9,15 @@
 
 #include "app/gamestate.h"
 #include "app/program.h"
+#include "quibblex_version.h"
 #include "tools/script/runner.h"
 #include "tools/script/script.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]";
+    "usage: quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]\n"
+    "       quibblex-script --help | --version";
 
 int UsageError(const std::string& message) {
   std::cerr << "quibblex-script: " << message << "\n" << kUsage << "\n";
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "-h" || arg == "--help") {
       std::cout << kUsage << "\n";
+      return 0;
+    } else if (arg == "--version") {
+      std::cout << "quibblex-script " << kQuibblexVersion << "\n";
       return 0;
     } else if (!arg.empty() && arg[0] == '-') {
       return UsageError("unknown option '" + arg + "'");
