@@ -92,6 +92,8 @@ void Beep();
 // ---- Clock ---------------------------------------------------------------------------------
 float ClockSeconds();        // seconds since midnight, to the hundredth
 std::int32_t TickCount();    // ticks since midnight, back to 0 at midnight
+// The clock reading and, from the same moment, the midnights passed since the program started.
+void ReadClock(float& secondsSinceMidnight, std::int32_t& day);
 // Idles until the tick count has moved on by `ticks` from `startTick` (through midnight too).
 void IdleUntilTicksPassed(std::int32_t startTick, std::int32_t ticks);
 

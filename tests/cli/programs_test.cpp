@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -28,7 +29,10 @@ std::string ReadFile(const fs::path& path) {
 }
 
 RunOutput RunProgram(const std::string& program, const std::string& arguments) {
-  const fs::path dir = fs::path(QX_CLI_WORK_DIR);
+  // One folder per test, so that tests running side by side keep their outputs apart.
+  const fs::path dir = fs::path(QX_CLI_WORK_DIR) /
+                       std::to_string(std::hash<std::string>{}(
+                           testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::create_directories(dir);
   const std::string out = (dir / (program + ".out")).string(), err = (dir / (program + ".err")).string();
   const std::string command = "\"" + std::string(QX_BIN_DIR) + "/" + program + "\" " + arguments +
