@@ -128,4 +128,35 @@ TEST_F(ScriptProgramTest, AnswersTheFirstSetupQuestion) {
   EXPECT_EQ(count, 25);
 }
 
+TEST_F(ScriptProgramTest, WaitsPastTheLimitAreRefusedBeforeTheRun) {
+  // Two hundred waits of 999,999,999 minutes would overrun the machine's clock.
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "wait 999999999m\n";
+  text += "snap end\n";
+  const fs::path script = Script(text);
+  const RunOutput run = Run(script.string() + " --out " + Out());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, script.string() +
+                         ":1: the waits add up to more than 1000 days, the limit of a script\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "end.txt"));
+}
+
+TEST_F(ScriptProgramTest, ASoundLogThatCannotBeWrittenWhollyIsStatus2) {
+  // Two teams, no clock, sound on; the first board plays the round's sounds.
+  const fs::path script =
+      Script("key 2 q o w l s enter space z f o x e s enter space n y\nkey enter\n");
+  const RunOutput run = Run(script.string() + " --out " + Out() + " --sound-log /dev/full");
+  EXPECT_EQ(run.status, 2) << run.out << run.err;
+  EXPECT_NE(run.err.find("cannot write /dev/full"), std::string::npos) << run.err;
+}
+
+TEST_F(ScriptProgramTest, AFolderGivenAsTheScriptIsStatus2) {
+  fs::create_directories(dir_ / "scripts.qxs");
+  const RunOutput run = Run((dir_ / "scripts.qxs").string() + " --out " + Out());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, (dir_ / "scripts.qxs").string() + ": cannot read the script (a folder)\n");
+  EXPECT_EQ(run.out, "");
+}
+
 }  // namespace

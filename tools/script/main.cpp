@@ -1,6 +1,7 @@
 // quibblex-script: plays the game on the headless host from a script of keys, waits, snapshots
 // and state dumps, and prints one line on how the run ended.
 //   quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
   if (scriptPath.empty()) return UsageError("no script given");
   if (!haveOut || options.outDir.empty()) return UsageError("no output folder given (--out DIR)");
 
+  std::error_code statusError;
+  if (std::filesystem::is_directory(scriptPath, statusError)) {
+    std::cerr << scriptPath << ": cannot read the script (a folder)\n";
+    return runner::kBadUsage;
+  }
   std::ifstream in(scriptPath, std::ios::binary);
   if (!in) {
     std::cerr << scriptPath << ": cannot read the script\n";
@@ -74,6 +80,10 @@ int main(int argc, char** argv) {
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    std::cerr << scriptPath << ": cannot read the script\n";
+    return runner::kBadUsage;
+  }
   const runner::ParsedScript script = runner::ParseScript(text.str());
   if (script.error) {
     std::cerr << scriptPath << ":" << script.error->line << ": " << script.error->message << "\n";
