@@ -151,6 +151,13 @@ TEST_F(ScriptProgramTest, ASoundLogThatCannotBeWrittenWhollyIsStatus2) {
   EXPECT_NE(run.err.find("cannot write /dev/full"), std::string::npos) << run.err;
 }
 
+TEST_F(ScriptProgramTest, AnOutputFolderThatCannotBeMadeIsReportedOnStderr) {
+  const fs::path script = Script("snap a\n");
+  const RunOutput run = Run(script.string() + " --out /dev/null/out");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "cannot make the output folder /dev/null/out\n");
+}
+
 TEST_F(ScriptProgramTest, AFolderGivenAsTheScriptIsStatus2) {
   fs::create_directories(dir_ / "scripts.qxs");
   const RunOutput run = Run((dir_ / "scripts.qxs").string() + " --out " + Out());

@@ -77,6 +77,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   std::filesystem::create_directories(options.outDir, made);
   if (made || !std::filesystem::is_directory(options.outDir)) {
     report.summary = "runner stopped: cannot make the output folder " + options.outDir;
+    report.messages.push_back("cannot make the output folder " + options.outDir);
     report.exitStatus = kBadUsage;
     return report;
   }
