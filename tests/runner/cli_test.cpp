@@ -1,6 +1,7 @@
 // Runs the quibblex-script program itself on small scripts: its summary line, exit status,
 // error messages and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -164,6 +165,36 @@ TEST_F(ScriptProgramTest, AFolderGivenAsTheScriptIsStatus2) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, (dir_ / "scripts.qxs").string() + ": cannot read the script (a folder)\n");
   EXPECT_EQ(run.out, "");
+}
+
+// A picture that is a FIFO or a folder: the game stops at once with the reason (status 3)
+// instead of waiting for ever on the FIFO. The runner is copied beside pictures of our own.
+TEST_F(ScriptProgramTest, APictureThatIsNoRegularFileEndsTheGameWithTheReason) {
+  const struct {
+    const char* kind;
+    const char* report;
+  } cases[] = {{"fifo", "program reports: File not readable: SQ.BRD (not a regular file)\n"},
+               {"folder", "program reports: File not readable: SQ.BRD (a folder)\n"}};
+  for (const auto& c : cases) {
+    const fs::path bin = dir_ / c.kind;
+    fs::create_directories(bin);
+    for (const char* name : {"quib1.drw", "quib2.drw", "quib3.drw", "DQ.BRD"})
+      fs::copy_file(fs::path(QX_BIN_DIR) / name, bin / name);
+    fs::copy_file(QX_SCRIPT_PROGRAM, bin / "quibblex-script");
+    if (std::string(c.kind) == "fifo") {
+      ASSERT_EQ(mkfifo((bin / "SQ.BRD").c_str(), 0600), 0);
+    } else {
+      fs::create_directories(bin / "SQ.BRD");
+    }
+    const fs::path script = Script("key 1 q o w l s enter space n n\n");
+    const std::string command = "timeout 20 \"" + (bin / "quibblex-script").string() + "\" " +
+                                script.string() + " --out " + Out() + " > \"" +
+                                (dir_ / "stdout").string() + "\" 2> \"" +
+                                (dir_ / "stderr").string() + "\" < /dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 3) << c.kind;
+    EXPECT_EQ(ReadFile(dir_ / "stderr"), c.report);
+  }
 }
 
 }  // namespace
