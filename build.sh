@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 mode=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
           console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
-          dpkg-dev file desktop-file-utils appstream xvfb xauth xdotool)
+          dpkg-dev file desktop-file-utils appstream xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do

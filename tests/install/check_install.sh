@@ -76,30 +76,52 @@ fi
 trap 'cleanup; kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export DISPLAY=$display
 
-"$root/bin/quibblex" --window >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1) \
-  || fail "the game's window did not appear: $(cat "$work/game.err")"
-xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
-sleep 1
-# One team (Q, OWLS), no clock, no sound; then the first board.
-for key in 1 q o w l s Return space n n Return; do
-  xdotool key "$key"
-  sleep 0.4
-done
-sleep 2
-# F4 on the board ends the game; sent again in case the board came up late.
-status=
-for _ in 1 2 3 4 5; do
-  kill -0 "$game_pid" 2>/dev/null || break
-  xdotool key F4
-  for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-done
-if kill -0 "$game_pid" 2>/dev/null; then
-  fail "the game did not end on F4: $(cat "$work/game.err")"
+# One run of the packaged game: the setup answered with keys `delay` seconds apart, then F4.
+# Status 0 when it ended with status 0 on F4, 2 when it did not end (keys typed too early can be
+# lost to the setup's keyboard flushes on a slow machine), 1 on a fault.
+play_once() {
+  local delay=$1 status window
+  "$root/bin/quibblex" --window >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1)
+  [ -n "$window" ] || { echo "the game's window did not appear: $(cat "$work/game.err")"; return 1; }
+  xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
+  sleep 1
+  # One team (Q, OWLS), no clock, no sound; then the first board.
+  for key in 1 q o w l s Return space n n Return; do
+    xdotool key "$key"
+    sleep "$delay"
+  done
+  sleep 2
+  # F4 on the board ends the game; sent again in case the board came up late.
+  for _ in 1 2 3 4 5; do
+    kill -0 "$game_pid" 2>/dev/null || break
+    xdotool key F4
+    for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+    return 2
+  fi
+  wait "$game_pid" && status=0 || status=$?
+  game_pid=
+  if grep -E "File not|picture" "$work/game.err"; then
+    echo "the game reported a picture fault"
+    return 1
+  fi
+  [ "$status" -eq 0 ] || { echo "the game ended with status $status: $(cat "$work/game.err")"; return 1; }
+  return 0
+}
+
+result=0
+play_once 0.4 || result=$?
+if [ "$result" -eq 2 ]; then
+  echo "install check: the game did not end on F4; once more with slower keys"
+  result=0
+  play_once 1.0 || result=$?
 fi
-wait "$game_pid" && status=0 || status=$?
-game_pid=
-grep -E "File not|picture" "$work/game.err" && fail "the game reported a picture fault"
-[ "$status" -eq 0 ] || fail "the game ended with status $status: $(cat "$work/game.err")"
+[ "$result" -eq 2 ] && fail "the game did not end on F4: $(cat "$work/game.err")"
+[ "$result" -eq 0 ] || fail "the packaged game failed"
 echo "install check: installed tree, package and packaged game all fine"
