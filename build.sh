@@ -2,12 +2,14 @@
 # Installs what is missing (Debian packages), builds QUIBBLEX, then plays it or runs every test.
 #   ./build.sh play   build and start the game
 #   ./build.sh test   build and run every test, then again under AddressSanitizer and UBSan
+#   ./build.sh deb    build the Debian package build/deb/quibblex_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core)
+          console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+          dpkg-dev file desktop-file-utils appstream xvfb xdotool)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -40,8 +42,16 @@ case "$mode" in
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;
+  deb)
+    # Only what the package holds is built; the package's library dependencies come from
+    # dpkg-shlibdeps.
+    cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBLEX_BENCH=OFF >/dev/null
+    cmake --build build/deb -j "$jobs" --target quibblex quibblex-boards pictures icons
+    (cd build/deb && cpack -G DEB)
+    echo "Install it with: sudo apt install ./$(ls build/deb/quibblex_*.deb | head -1)"
+    ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|deb" >&2
     exit 2
     ;;
 esac

@@ -40,6 +40,7 @@ struct GameState {
   std::int16_t clockOn = 0;
   std::int16_t clockMinutes = 0;
   float clockStart = 0;
+  std::int32_t clockStartDay = 0;  // the midnights passed (since start-up) when the clock started
   std::string soundSwitch;
   std::string doubleBoard;
   std::string fontLoaded;

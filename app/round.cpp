@@ -110,7 +110,7 @@ void StartRound() {
   DrawCategoryLabels();
   ThemeTune();
   ShowHelpHint();
-  if (game.clockOn == 1) game.clockStart = pc::ClockSeconds();
+  if (game.clockOn == 1) StartGameClock();
 }
 
 void PlayRound() {

@@ -198,28 +198,6 @@ std::string AnswerKeyOfFile(const std::string& file) {
 
 // ---- The desktop program's start -----------------------------------------------------------
 
-std::string TakeBoardArguments(std::vector<std::string>& args, StartBoards& boards) {
-  std::vector<std::string> others;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--boards") {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return "--boards needs a folder";
-      boards.folder = args[++i];
-      boards.folderGiven = true;
-    } else if (arg.rfind("--boards=", 0) == 0) {
-      if (arg.size() == 9) return "--boards needs a folder";
-      boards.folder = arg.substr(9);
-      boards.folderGiven = true;
-    } else if (!arg.empty() && arg[0] != '-') {
-      boards.files.push_back(arg);
-    } else {
-      others.push_back(arg);
-    }
-  }
-  args = others;
-  return "";
-}
-
 std::string BoardsErrorsFile() {
   const std::string folder = DefaultBoardsFolder();
   if (folder.empty()) return "";

@@ -61,11 +61,6 @@ struct StartBoards {
   std::vector<std::string> files;
 };
 
-// Takes "--boards DIR" (or "--boards=DIR") and every argument that does not start with "-" (a
-// board file) out of `args`, leaving the others in order. Returns an error text for a
-// "--boards" without its folder, empty when all is well.
-std::string TakeBoardArguments(std::vector<std::string>& args, StartBoards& boards);
-
 // Where the start-up writes its report of the boards left out: boards-errors.txt beside the
 // default boards folder ($XDG_DATA_HOME/quibblex/boards-errors.txt), whichever boards were read.
 std::string BoardsErrorsFile();

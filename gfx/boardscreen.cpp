@@ -40,12 +40,17 @@ void DrawCategoryLabels() {
   }
 }
 
+void StartGameClock() { pc::ReadClock(game.clockStart, game.clockStartDay); }
+
 bool ShowMinutesLeft() {
   SaveScreen();
 
-  // The clock counts on through midnight: a reading below the start belongs to the next day.
-  double now = pc::ClockSeconds();
-  if (now < game.clockStart) now += kSecondsPerDay;
+  // The clock counts on through midnight, and through every midnight of a game left open for
+  // days: the reading starts again from 0 at each one.
+  float reading = 0;
+  std::int32_t day = 0;
+  pc::ReadClock(reading, day);
+  const double now = double(reading) + double(day - game.clockStartDay) * kSecondsPerDay;
   const long elapsedMinutes = long(std::floor((now - double(game.clockStart)) / 60.0));
   const long minutesLeft = long(game.clockMinutes) - elapsedMinutes;
   if (minutesLeft < 0) return true;

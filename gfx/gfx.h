@@ -18,6 +18,7 @@ void HighlightCell();
 void UnhighlightCell();
 void DrawUsedMark();
 void DrawCategoryLabels();
+void StartGameClock();  // the round's clock starts now with the full clockMinutes
 bool ShowMinutesLeft();  // true when the time is up
 
 // Special screens.

@@ -19,6 +19,11 @@ float ClockSecondsAt(Cycles now) {
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 
+std::int32_t ClockDayAt(Cycles now) {
+  const Cycles day = now / kCyclesPerDay;
+  return static_cast<std::int32_t>(now % kCyclesPerDay < 0 ? day - 1 : day);
+}
+
 std::int32_t TicksBetween(std::int32_t startTick, std::int32_t nowTick) {
   std::int32_t passed = (nowTick - startTick) % kTicksPerDay;
   if (passed < 0) passed += kTicksPerDay;

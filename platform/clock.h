@@ -15,6 +15,9 @@ std::int32_t TickCountAt(Cycles now);
 // Seconds since midnight at machine time `now`, cut to the hundredth: 0 to 86,399.85.
 float ClockSecondsAt(Cycles now);
 
+// Midnights passed from machine time 0 to `now`: the day of the clock reading, 0 on the first day.
+std::int32_t ClockDayAt(Cycles now);
+
 // Ticks gone by from `startTick` to `nowTick`, counting through midnight.
 std::int32_t TicksBetween(std::int32_t startTick, std::int32_t nowTick);
 

@@ -46,6 +46,12 @@ void Beep() { M().speaker.Beep(M().host->Now()); }
 
 float ClockSeconds() { return ClockSecondsAt(M().host->Now()); }
 
+void ReadClock(float& secondsSinceMidnight, std::int32_t& day) {
+  const Cycles now = M().host->Now();
+  secondsSinceMidnight = ClockSecondsAt(now);
+  day = ClockDayAt(now);
+}
+
 std::int32_t TickCount() { return TickCountAt(M().host->Now()); }
 
 void IdleUntilTicksPassed(std::int32_t startTick, std::int32_t ticks) {

@@ -71,11 +71,12 @@ using BlockImage = std::vector<std::uint8_t>;
 BlockImage GrabImage(int x1, int y1, int x2, int y2);
 enum class Combine { Pset = 3, Preset = 4, And = 2, Or = 1, Xor = 0 };
 void DrawImage(int x, int y, const BlockImage& image, Combine combine = Combine::Pset);
-// Loads a picture file that lies beside the program into graphics memory. Throws RunTimeError
+// Loads a picture file from the picture folder (below) into graphics memory. Throws RunTimeError
 // ("File not found" and the name, or a clear reason for a damaged file) and never writes
 // outside graphics memory.
 void LoadPicture(const std::string& fileName);
-// The folder picture files are read from; the running program's own folder unless set.
+// The folder picture files are read from unless set: the running program's own folder when the
+// pictures are there (a build), else ../share/quibblex beside it (an installed tree).
 void SetPictureDirectory(const std::string& directory);
 // Raw display memory and the mode-number byte, for the routines that write it directly.
 std::uint8_t* VideoMemory();
@@ -91,6 +92,8 @@ void Beep();
 // ---- Clock ---------------------------------------------------------------------------------
 float ClockSeconds();        // seconds since midnight, to the hundredth
 std::int32_t TickCount();    // ticks since midnight, back to 0 at midnight
+// The clock reading and, from the same moment, the midnights passed since the program started.
+void ReadClock(float& secondsSinceMidnight, std::int32_t& day);
 // Idles until the tick count has moved on by `ticks` from `startTick` (through midnight too).
 void IdleUntilTicksPassed(std::int32_t startTick, std::int32_t ticks);
 

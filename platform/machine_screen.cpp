@@ -1,13 +1,11 @@
 // The screen and graphics services of the machine: mode switches, colours, the cursor and
 // printing, the viewport, drawing, block images, picture files, and direct access to display
 // memory and the 8x8 font.
-#include <unistd.h>
-
-#include <climits>
 #include <stdexcept>
 #include <string>
 
 #include "platform/codepage.h"
+#include "platform/datafolder.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
 
@@ -23,20 +21,10 @@ int DrawingColour(int colour) { return colour < 0 ? V().foreground & 3 : colour 
   throw RunTimeError("Illegal function call: " + what);
 }
 
+// The program's folder in a build, ../share/quibblex in an installed tree.
 std::string& PictureDirectory() {
-  static std::string directory;
-  static bool known = false;
-  if (!known) {
-    known = true;
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length > 0) {
-      directory.assign(path, std::size_t(length));
-      const std::size_t slash = directory.rfind('/');
-      directory.resize(slash == std::string::npos ? 0 : slash);
-      if (directory.empty() && slash == 0) directory = "/";
-    }
-  }
+  static std::string directory =
+      DataFolderFor(ProgramFolder(), {"quib1.drw", "quib2.drw", "quib3.drw", "SQ.BRD", "DQ.BRD"});
   return directory;
 }
 

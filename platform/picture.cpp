@@ -1,6 +1,10 @@
 // Reading and checking picture files, and copying them into display memory.
 #include "platform/picture.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,17 +48,34 @@ std::string CheckPicture(const std::uint8_t* bytes, std::size_t size, std::size_
 void LoadPictureFile(const std::string& directory, const std::string& fileName,
                      std::uint8_t* memory, std::size_t memoryBytes) {
   const std::string path = directory.empty() ? fileName : directory + "/" + fileName;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
+  // Opened without waiting (a FIFO would block the open for ever) and read only when it is a
+  // regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) throw RunTimeError("File not found: " + fileName);
     throw RunTimeError("File not readable: " + fileName + " (" + std::strerror(errno) + ")");
   }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool folder = S_ISDIR(info.st_mode);
+    ::close(fd);
+    throw RunTimeError("File not readable: " + fileName +
+                       (folder ? " (a folder)" : " (not a regular file)"));
+  }
   // A header's length is at most 65,535 bytes: that much after the header is all a check needs.
   std::vector<std::uint8_t> bytes(kPictureHeaderBytes + 0x10000);
-  const std::size_t size = std::fread(bytes.data(), 1, bytes.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) throw RunTimeError("File not readable: " + fileName);
+  std::size_t size = 0;
+  int readError = 0;
+  while (size < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) readError = errno;
+    if (got <= 0) break;
+    size += std::size_t(got);
+  }
+  ::close(fd);
+  if (readError != 0)
+    throw RunTimeError("File not readable: " + fileName + " (" + std::strerror(readError) + ")");
   PictureHeader header;
   const std::string reason = CheckPicture(bytes.data(), size, memoryBytes, header);
   if (!reason.empty()) throw RunTimeError("Bad picture file " + fileName + ": " + reason);

@@ -25,7 +25,8 @@ std::string CheckPicture(const std::uint8_t* bytes, std::size_t size, std::size_
                          PictureHeader& header);
 
 // Loads `fileName` from `directory` into `memory` (`memoryBytes` long). Throws RunTimeError:
-// "File not found: NAME" when it is missing, "File not readable: NAME" when it cannot be read,
+// "File not found: NAME" when it is missing, "File not readable: NAME (reason)" when it cannot be
+// read (a folder, a FIFO or a device: only regular files are read),
 // "Bad picture file NAME: reason" when it is damaged; in every such case nothing is written.
 void LoadPictureFile(const std::string& directory, const std::string& fileName,
                      std::uint8_t* memory, std::size_t memoryBytes);

@@ -219,36 +219,6 @@ TEST_F(TeacherBoardsTest, DefaultBoardsFolderFollowsXdgDataHomeThenHome) {
   EXPECT_EQ(DefaultBoardsFolder(), "/home/teacher/.local/share/quibblex/boards");
 }
 
-TEST_F(TeacherBoardsTest, BoardArgumentsAreTakenOutOfTheCommandLine) {
-  struct Case {
-    std::vector<std::string> args;
-    std::vector<std::string> left;
-    std::string folder;
-    bool folderGiven;
-    std::vector<std::string> files;
-    std::string error;
-  };
-  const Case kCases[] = {
-      {{}, {}, "", false, {}, ""},
-      {{"--window", "--boards", "my boards"}, {"--window"}, "my boards", true, {}, ""},
-      {{"--boards=dir", "--help"}, {"--help"}, "dir", true, {}, ""},
-      {{"quiz.board", "--window", "more.board"}, {"--window"}, "", false, {"quiz.board", "more.board"}, ""},
-      {{"--boards"}, {"--boards"}, "", false, {}, "--boards needs a folder"},
-      {{"--boards="}, {"--boards="}, "", false, {}, "--boards needs a folder"},
-  };
-  for (const Case& c : kCases) {
-    std::vector<std::string> args = c.args;
-    StartBoards boards;
-    const std::string error = TakeBoardArguments(args, boards);
-    EXPECT_EQ(error, c.error);
-    if (!error.empty()) continue;
-    EXPECT_EQ(args, c.left);
-    EXPECT_EQ(boards.folder, c.folder);
-    EXPECT_EQ(boards.folderGiven, c.folderGiven);
-    EXPECT_EQ(boards.files, c.files);
-  }
-}
-
 TEST_F(TeacherBoardsTest, DesktopStartReadsTheBoardsFolderAndRewritesTheErrorsFileBesideIt) {
   setenv("XDG_DATA_HOME", root_.c_str(), 1);
   const fs::path errorsFile = root_ / "quibblex/boards-errors.txt";

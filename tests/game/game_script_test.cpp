@@ -524,6 +524,21 @@ TEST(GameClockInHelp, RunsOnInTheHelpMenuAndIsLookedAtOnlyWhenTheNextTurnBegins)
   ExpectGameOverMenu(run, "over");
 }
 
+TEST(GameClockLeftOpen, TwoDaysLaterTheTimeIsUp) {
+  // The board waits two days and five minutes for the next turn: the round is long over.
+  const ScriptRun run = RunScriptText(
+      "clock_days",
+      "# Three teams: A ALPHA, B BETA, C GAMMA; clock 10 minutes; no sound.\n"
+      "key 3 a a l p h a enter space b b e t a enter space c g a m m a enter space y 1 0 n\n"
+      "key enter\nstate started\nwait 2885m\nkey enter a space\nstate over\nsnap over\nkey q\n",
+      "--time 23:00");
+  ASSERT_TRUE(SummaryStartsWith(run, kQuitEnd)) << run.summary << run.errors;
+  EXPECT_EQ(run.StateNumber("started", "clockStartDay"), 0);
+  EXPECT_EQ(UsedCellCount(run, "over"), 1);
+  EXPECT_EQ(run.StateText("over", "bannerText"), kEndBanner);
+  ExpectGameOverMenu(run, "over");
+}
+
 // ---- Sounds ------------------------------------------------------------------------------
 
 int CountSequence(const std::vector<gametest::SoundLogEntry>& log,

@@ -257,5 +257,24 @@ TEST_F(MinutesLeftAtMidnightTest, TheClockCountsOnThroughMidnight) {
   EXPECT_TRUE(ShowMinutesLeft());
 }
 
+// A game left open for days: every whole day that passed counts, also across midnight.
+TEST_F(MinutesLeftTest, WholeDaysThatPassedCount) {
+  for (double days : {1.0, 2.0, 30.0}) {
+    host.now = pc::SecondsToCycles(9 * 3600.0);
+    game.clockStart = pc::ClockSeconds();
+    StartGameClock();
+    PassSeconds(days * 86400 + 5 * 60);  // the same time of day, days later
+    EXPECT_TRUE(ShowMinutesLeft()) << days << " days";
+  }
+  EXPECT_TRUE(host.pauses.empty()) << "nothing is shown when the time is up";
+}
+
+TEST_F(MinutesLeftAtMidnightTest, ADayAndMinutesAcrossMidnightIsTimeUp) {
+  StartGameClock();
+  PassSeconds(86400 + 6 * 60);  // 00:01 two days on
+  ASSERT_LT(pc::ClockSeconds(), game.clockStart);
+  EXPECT_TRUE(ShowMinutesLeft());
+}
+
 }  // namespace
 }  // namespace gfx_test

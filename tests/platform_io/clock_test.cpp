@@ -84,6 +84,28 @@ TEST_F(ClockServices, ReadTheHostsTime) {
   EXPECT_FLOAT_EQ(pc::ClockSeconds(), 32400.0f);
 }
 
+TEST_F(ClockServices, ReadClockGivesTheReadingAndTheMidnightsPassed) {
+  const struct {
+    Cycles now;
+    float seconds;
+    std::int32_t day;
+  } cases[] = {{0, 0.0f, 0},
+               {kCyclesPerDay - 1, pc::ClockSecondsAt(kCyclesPerDay - 1), 0},
+               {kCyclesPerDay, 0.0f, 1},
+               {2 * kCyclesPerDay + pc::SecondsToCycles(60.0), 60.0f, 2},
+               {400 * kCyclesPerDay + 5, 0.0f, 400}};
+  Start(0);
+  for (const auto& c : cases) {
+    host.now = c.now;
+    float seconds = -1;
+    std::int32_t day = -1;
+    pc::ReadClock(seconds, day);
+    EXPECT_FLOAT_EQ(seconds, c.seconds) << c.now;
+    EXPECT_EQ(day, c.day) << c.now;
+    EXPECT_EQ(pc::ClockDayAt(c.now), c.day) << c.now;
+  }
+}
+
 TEST_F(ClockServices, IdleUntilTicksPassedEndsAtTheTickThatCompletesTheWait) {
   Start(pc::SecondsToCycles(500.0) + 123);
   const std::int32_t start = pc::TickCount();

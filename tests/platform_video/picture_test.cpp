@@ -2,9 +2,13 @@
 // run-time error that names the file and writes nothing.
 #include "platform/picture.h"
 
+#include "platform/datafolder.h"
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "video_fixture.h"
@@ -74,6 +78,30 @@ TEST_F(Pictures, MissingFileIsFileNotFound) {
   }
 }
 
+// Only regular files are read: a FIFO (which would block the start for ever) and a folder are
+// refused at once with the reason, and nothing is written.
+TEST_F(Pictures, AFileThatIsNoRegularFileIsNotReadableWithTheReason) {
+  const auto before = pc::M().video.memory;
+  ASSERT_EQ(mkfifo((directory + "/SQ.BRD").c_str(), 0600), 0);
+  written.push_back("SQ.BRD");
+  ASSERT_EQ(mkdir((directory + "/DQ.BRD").c_str(), 0700), 0);
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {{"SQ.BRD", "File not readable: SQ.BRD (not a regular file)"},
+               {"DQ.BRD", "File not readable: DQ.BRD (a folder)"}};
+  for (const auto& c : cases) {
+    try {
+      pc::LoadPicture(c.name);
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const pc::RunTimeError& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
+  rmdir((directory + "/DQ.BRD").c_str());
+  EXPECT_EQ(pc::M().video.memory, before);
+}
+
 struct DamagedCase {
   const char* name;
   Bytes bytes;
@@ -121,6 +149,30 @@ TEST(CheckPicture, EndOfMemoryIsAllowedExactly) {
   EXPECT_EQ(header.length, 1);
   const Bytes empty = PictureBytes(0xB800, 16384, 0, 0);
   EXPECT_EQ(pc::CheckPicture(empty.data(), empty.size(), 16384, header), "");
+}
+
+// The picture folder: beside the program in a build, ../share/quibblex in an installed tree.
+TEST(PictureFolder, BesideTheProgramElseTheInstalledTree) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/qx_tree_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const fs::path root = pattern;
+  fs::create_directories(root / "build/bin");
+  fs::create_directories(root / "usr/bin");
+  fs::create_directories(root / "usr/share/quibblex");
+  fs::create_directories(root / "bare/bin");
+  std::ofstream(root / "build/bin/SQ.BRD") << "x";
+  std::ofstream(root / "usr/share/quibblex/SQ.BRD") << "x";
+  const std::vector<std::string> names = {"quib1.drw", "SQ.BRD"};
+  const std::string build = (root / "build/bin").string(), usr = (root / "usr/bin").string(),
+                    bare = (root / "bare/bin").string();
+  EXPECT_EQ(pc::DataFolderFor(build, names), build);
+  EXPECT_EQ(pc::DataFolderFor(usr, names), usr + "/../share/quibblex");
+  EXPECT_EQ(pc::DataFolderFor(bare, names), bare) << "a missing file is reported beside the program";
+  EXPECT_EQ(pc::InstalledDataFolder("/"), "/../share/quibblex");
+  // The test program's own folder is the build's bin folder.
+  EXPECT_EQ(pc::ProgramFolder(), QX_BIN_DIR);
+  fs::remove_all(root);
 }
 
 }  // namespace

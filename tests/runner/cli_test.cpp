@@ -1,6 +1,7 @@
 // Runs the quibblex-script program itself on small scripts: its summary line, exit status,
 // error messages and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -126,6 +127,74 @@ TEST_F(ScriptProgramTest, AnswersTheFirstSetupQuestion) {
     EXPECT_EQ(Utf8Length(row), 80u) << row;
   }
   EXPECT_EQ(count, 25);
+}
+
+TEST_F(ScriptProgramTest, WaitsPastTheLimitAreRefusedBeforeTheRun) {
+  // Two hundred waits of 999,999,999 minutes would overrun the machine's clock.
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "wait 999999999m\n";
+  text += "snap end\n";
+  const fs::path script = Script(text);
+  const RunOutput run = Run(script.string() + " --out " + Out());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, script.string() +
+                         ":1: the waits add up to more than 1000 days, the limit of a script\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "end.txt"));
+}
+
+TEST_F(ScriptProgramTest, ASoundLogThatCannotBeWrittenWhollyIsStatus2) {
+  // Two teams, no clock, sound on; the first board plays the round's sounds.
+  const fs::path script =
+      Script("key 2 q o w l s enter space z f o x e s enter space n y\nkey enter\n");
+  const RunOutput run = Run(script.string() + " --out " + Out() + " --sound-log /dev/full");
+  EXPECT_EQ(run.status, 2) << run.out << run.err;
+  EXPECT_NE(run.err.find("cannot write /dev/full"), std::string::npos) << run.err;
+}
+
+TEST_F(ScriptProgramTest, AnOutputFolderThatCannotBeMadeIsReportedOnStderr) {
+  const fs::path script = Script("snap a\n");
+  const RunOutput run = Run(script.string() + " --out /dev/null/out");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "cannot make the output folder /dev/null/out\n");
+}
+
+TEST_F(ScriptProgramTest, AFolderGivenAsTheScriptIsStatus2) {
+  fs::create_directories(dir_ / "scripts.qxs");
+  const RunOutput run = Run((dir_ / "scripts.qxs").string() + " --out " + Out());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, (dir_ / "scripts.qxs").string() + ": cannot read the script (a folder)\n");
+  EXPECT_EQ(run.out, "");
+}
+
+// A picture that is a FIFO or a folder: the game stops at once with the reason (status 3)
+// instead of waiting for ever on the FIFO. The runner is copied beside pictures of our own.
+TEST_F(ScriptProgramTest, APictureThatIsNoRegularFileEndsTheGameWithTheReason) {
+  const struct {
+    const char* kind;
+    const char* report;
+  } cases[] = {{"fifo", "program reports: File not readable: SQ.BRD (not a regular file)\n"},
+               {"folder", "program reports: File not readable: SQ.BRD (a folder)\n"}};
+  for (const auto& c : cases) {
+    const fs::path bin = dir_ / c.kind;
+    fs::create_directories(bin);
+    for (const char* name : {"quib1.drw", "quib2.drw", "quib3.drw", "DQ.BRD"})
+      fs::copy_file(fs::path(QX_BIN_DIR) / name, bin / name);
+    fs::copy_file(QX_SCRIPT_PROGRAM, bin / "quibblex-script");
+    if (std::string(c.kind) == "fifo") {
+      ASSERT_EQ(mkfifo((bin / "SQ.BRD").c_str(), 0600), 0);
+    } else {
+      fs::create_directories(bin / "SQ.BRD");
+    }
+    const fs::path script = Script("key 1 q o w l s enter space n n\n");
+    const std::string command = "timeout 20 \"" + (bin / "quibblex-script").string() + "\" " +
+                                script.string() + " --out " + Out() + " > \"" +
+                                (dir_ / "stdout").string() + "\" 2> \"" +
+                                (dir_ / "stderr").string() + "\" < /dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 3) << c.kind;
+    EXPECT_EQ(ReadFile(dir_ / "stderr"), c.report);
+  }
 }
 
 }  // namespace

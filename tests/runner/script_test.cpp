@@ -52,6 +52,13 @@ TEST(ScriptTest, CommandsOfAScript) {
   EXPECT_EQ(c[7].line, 10);
 }
 
+TEST(ScriptTest, WaitsMayAddUpToAThousandDays) {
+  const auto parsed = ParseScript("wait 1000000m\nwait 440000m\n");
+  ASSERT_FALSE(parsed.error) << parsed.error->message;
+  EXPECT_EQ(parsed.commands[0].waitCycles + parsed.commands[1].waitCycles,
+            runner::kMaxScriptWaitCycles);
+}
+
 TEST(ScriptTest, EmptyScriptHasNoCommands) {
   for (const char* text : {"", "\n\n", "# nothing\n   # at all"}) {
     const auto parsed = ParseScript(text);
@@ -95,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait -1s", 1, "bad wait time '-1s' (a whole number and t, s or m, e.g. '2s')"},
         BadLine{"wait 9999999999t", 1, "wait time too long '9999999999t'"},
         BadLine{"wait 2s 3s", 1, "too many arguments for 'wait'"},
+        BadLine{"wait 999999999m", 1, "the waits add up to more than 1000 days, the limit of a script"},
+        BadLine{"wait 1440000m\nkey a\nwait 1t", 3,
+                "the waits add up to more than 1000 days, the limit of a script"},
+        BadLine{"wait 999999999m\nwait 999999999m", 1,
+                "the waits add up to more than 1000 days, the limit of a script"},
         BadLine{"snap", 1, "missing argument: 'snap' needs a name"},
         BadLine{"state a b", 1, "too many arguments for 'state'"},
         BadLine{"snap ../up", 1,

@@ -47,7 +47,8 @@ TEST(StateFileTest, FieldsInRecordOrder) {
   const std::vector<std::string> head = {
       "teamCount=0",        "teamKey[1]=\"\"",  "teamKey[2]=\"\"",     "teamKey[3]=\"\"",
       "allTeamKeys=\"\"",   "teamName[1]=\"\"", "teamName[2]=\"\"",    "teamName[3]=\"\"",
-      "clockOn=0",          "clockMinutes=0",   "clockStart=0.00",     "soundSwitch=\"\"",
+      "clockOn=0",          "clockMinutes=0",   "clockStart=0.00",     "clockStartDay=0",
+      "soundSwitch=\"\"",
       "doubleBoard=\"\"",   "fontLoaded=\"\"",  "cursorRow=0",         "cursorColumn=0",
       "usedCells[1][1]=0",  "usedCells[1][2]=0"};
   ASSERT_GE(lines.size(), head.size());

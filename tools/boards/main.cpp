@@ -4,7 +4,10 @@
 //   quibblex-boards key NAME|FILE [BOARD_FOLDER]
 //   quibblex-boards check [FILE|FOLDER]
 //   quibblex-boards new NAME
-// The board folder defaults to the board sources the game was built from.
+// The board folder defaults to the board sources the game was built from (installed beside it
+// in ../share/quibblex/boards, or the source tree of a build).
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +17,8 @@
 #include "board/board.h"
 #include "board/source/boardsource.h"
 #include "board/teacherboards.h"
+#include "platform/datafolder.h"
+#include "quibblex_version.h"
 
 #ifndef QX_BOARD_SOURCE_DIR
 #define QX_BOARD_SOURCE_DIR "board/boards"
@@ -25,12 +30,23 @@ namespace fs = std::filesystem;
 
 constexpr int kNameLength = 10;
 
+// The board sources the game was built from: installed in ../share/quibblex/boards, or the
+// source tree of a build.
+std::string DefaultBoardFolder() {
+  const std::string installed = pc::InstalledDataFolder(pc::ProgramFolder()) + "/boards";
+  struct stat info;
+  if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return installed;
+  return QX_BOARD_SOURCE_DIR;
+}
+
 void PrintUsage(std::ostream& out) {
   out << "usage: quibblex-boards list\n"
          "       quibblex-boards key NAME|FILE [BOARD_FOLDER]\n"
          "       quibblex-boards check [FILE|FOLDER]\n"
          "       quibblex-boards new NAME > NAME.board\n"
-         "The board folder defaults to " QX_BOARD_SOURCE_DIR "\n";
+         "       quibblex-boards --help | --version\n"
+         "The board folder defaults to the board sources the game was built from ("
+      << DefaultBoardFolder() << ").\n";
 }
 
 // The characters that have big letters in the game as built: those its glyph index names.
@@ -241,13 +257,21 @@ int New(const std::string& name) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
+  if (argc == 2 && (command == "--help" || command == "-h")) {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (argc == 2 && command == "--version") {
+    std::cout << "quibblex-boards " << kQuibblexVersion << "\n";
+    return 0;
+  }
   try {
     if (command == "list" && argc == 2) return List();
     if (command == "key" && (argc == 3 || argc == 4)) {
-      return Key(argv[2], argc == 4 ? argv[3] : QX_BOARD_SOURCE_DIR, argc == 4);
+      return Key(argv[2], argc == 4 ? argv[3] : DefaultBoardFolder(), argc == 4);
     }
     if (command == "check" && (argc == 2 || argc == 3)) {
-      return Check(argc == 3 ? argv[2] : QX_BOARD_SOURCE_DIR, argc == 3);
+      return Check(argc == 3 ? argv[2] : DefaultBoardFolder(), argc == 3);
     }
     if (command == "new" && argc == 3) return New(argv[2]);
   } catch (const std::exception& fault) {

@@ -12,6 +12,7 @@
 #include "app/gamestate.h"
 #include "app/program.h"
 #include "board/teacherboards.h"
+#include "quibblex_version.h"
 #include "tools/script/runner.h"
 #include "tools/script/script.h"
 
@@ -19,7 +20,8 @@ namespace {
 
 const char kUsage[] =
     "usage: quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]\n"
-    "                       [--boards DIR]";
+    "                       [--boards DIR]\n"
+    "       quibblex-script --help | --version";
 
 int UsageError(const std::string& message) {
   std::cerr << "quibblex-script: " << message << "\n" << kUsage << "\n";
@@ -60,6 +62,9 @@ int main(int argc, char** argv) {
     } else if (arg == "-h" || arg == "--help") {
       std::cout << kUsage << "\n";
       return 0;
+    } else if (arg == "--version") {
+      std::cout << "quibblex-script " << kQuibblexVersion << "\n";
+      return 0;
     } else if (!arg.empty() && arg[0] == '-') {
       return UsageError("unknown option '" + arg + "'");
     } else if (scriptPath.empty()) {
@@ -71,6 +76,11 @@ int main(int argc, char** argv) {
   if (scriptPath.empty()) return UsageError("no script given");
   if (!haveOut || options.outDir.empty()) return UsageError("no output folder given (--out DIR)");
 
+  std::error_code statusError;
+  if (std::filesystem::is_directory(scriptPath, statusError)) {
+    std::cerr << scriptPath << ": cannot read the script (a folder)\n";
+    return runner::kBadUsage;
+  }
   std::ifstream in(scriptPath, std::ios::binary);
   if (!in) {
     std::cerr << scriptPath << ": cannot read the script\n";
@@ -78,6 +88,10 @@ int main(int argc, char** argv) {
   }
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    std::cerr << scriptPath << ": cannot read the script\n";
+    return runner::kBadUsage;
+  }
   const runner::ParsedScript script = runner::ParseScript(text.str());
   if (script.error) {
     std::cerr << scriptPath << ":" << script.error->line << ": " << script.error->message << "\n";

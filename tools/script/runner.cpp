@@ -38,6 +38,7 @@ long TickAt(const pc::HeadlessHost& host, pc::Cycles at) {
 void WriteStateFile(const std::string& path, const GameState& state) {
   std::ofstream out(path, std::ios::binary);
   out << FormatState(state);
+  out.close();  // what is still buffered is written here, and may fail here
   if (!out) throw OutputFailure{"cannot write " + path};
 }
 
@@ -76,6 +77,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   std::filesystem::create_directories(options.outDir, made);
   if (made || !std::filesystem::is_directory(options.outDir)) {
     report.summary = "runner stopped: cannot make the output folder " + options.outDir;
+    report.messages.push_back("cannot make the output folder " + options.outDir);
     report.exitStatus = kBadUsage;
     return report;
   }
@@ -173,6 +175,8 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
     for (const pc::SoundEntry& entry : host.SoundLog()) {
       log << SoundLogLine(entry, host.StartTime()) << '\n';
     }
+    log.flush();
+    log.close();  // a full disk shows only once the buffer is written out
     if (!log) {
       report.messages.push_back("cannot write " + options.soundLogPath);
       if (report.exitStatus == 0) report.exitStatus = kBadUsage;

@@ -55,6 +55,7 @@ bool IsGoodOutputName(std::string_view name) {
 
 ParsedScript ParseScript(std::string_view text) {
   ParsedScript parsed;
+  pc::Cycles waited = 0;  // the waits so far, never past kMaxScriptWaitCycles
   int lineNumber = 0;
   std::size_t at = 0;
   while (at <= text.size()) {
@@ -90,6 +91,9 @@ ParsedScript ParseScript(std::string_view text) {
       std::string message;
       auto cycles = WaitCycles(words[1], message);
       if (!cycles) return fail(message);
+      if (*cycles > kMaxScriptWaitCycles - waited)
+        return fail("the waits add up to more than 1000 days, the limit of a script");
+      waited += *cycles;
       command.waitCycles = *cycles;
     } else if (verb == "snap" || verb == "state") {
       command.kind = verb == "snap" ? ScriptCommand::Kind::Snap : ScriptCommand::Kind::State;

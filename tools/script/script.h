@@ -30,6 +30,10 @@ struct ParsedScript {
   std::optional<ScriptError> error;  // the first bad line; commands are then incomplete
 };
 
+// The waits of one script add up to at most 1000 days of machine time, far more than any game
+// needs and far from where the machine's clock would run over.
+inline constexpr pc::Cycles kMaxScriptWaitCycles = 1000 * 86400 * pc::kTimerHz;
+
 ParsedScript ParseScript(std::string_view text);
 
 // Names for snapshot and state files: letters, digits, "_", "-" and ".", not starting with ".".

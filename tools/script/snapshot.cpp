@@ -69,6 +69,7 @@ bool WriteSnapshot(const std::string& dir, const std::string& name, const pc::Vi
   {
     std::ofstream out(base + ".txt", std::ios::binary);
     out << SnapshotText(video);
+    out.close();  // the buffered rest is written here
     if (!out) {
       error = "cannot write " + base + ".txt";
       return false;

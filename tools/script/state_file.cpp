@@ -61,6 +61,7 @@ std::string FormatState(const GameState& state) {
   out.Number("clockOn", state.clockOn);
   out.Number("clockMinutes", state.clockMinutes);
   out.Real("clockStart", state.clockStart);
+  out.Number("clockStartDay", state.clockStartDay);
   out.Text("soundSwitch", state.soundSwitch);
   out.Text("doubleBoard", state.doubleBoard);
   out.Text("fontLoaded", state.fontLoaded);

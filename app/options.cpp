@@ -1,0 +1,56 @@
+// The game's command line.
+#include "app/options.h"
+
+const char kGameUsage[] =
+    "usage: quibblex [--window] [--boards DIR] [FILE.board...]\n"
+    "       quibblex --help | --version\n"
+    "Plays QUIBBLEX, the classroom quiz-show game, full-screen (Alt+Enter switches to a window).\n"
+    "  --window       start in a window instead of full-screen\n"
+    "  --boards DIR   use the teachers' board files (*.board) in the folder DIR\n"
+    "  FILE.board     use this teacher's board file (any number of them)\n"
+    "  --help         print this help and exit\n"
+    "  --version      print the version and exit\n";
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+GameOptions Refused(std::string error) {
+  GameOptions options;
+  options.action = StartAction::UsageError;
+  options.error = std::move(error);
+  return options;
+}
+
+}  // namespace
+
+GameOptions ParseGameOptions(const std::vector<std::string>& arguments) {
+  GameOptions options;
+  bool help = false, version = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& arg = arguments[i];
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version") {
+      version = true;
+    } else if (arg == "--window") {
+      options.window = true;
+    } else if (arg == "--boards") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+        return Refused("--boards needs a folder");
+      if (!options.boardsFolder.empty()) return Refused("--boards given more than once");
+      options.boardsFolder = arguments[++i];
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Refused("unknown option '" + arg + "'");
+    } else if (EndsWith(arg, ".board")) {
+      options.boardFiles.push_back(arg);
+    } else {
+      return Refused("'" + arg + "' is not a board file (FILE.board)");
+    }
+  }
+  if (help) options.action = StartAction::Help;
+  else if (version) options.action = StartAction::Version;
+  return options;
+}

@@ -1,0 +1,59 @@
+# What `cmake --install` puts where, and the Debian package made from it (`cpack -G DEB`).
+# The game looks for its pictures beside itself and then in ../share/quibblex/ relative to its
+# own folder, so the programs go to bin/ and their data to share/quibblex/ under one prefix.
+
+set(QX_ICON_SIZES 48 64 128 256)
+set(QX_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(icon_files)
+foreach(size ${QX_ICON_SIZES})
+  list(APPEND icon_files ${QX_ICON_DIR}/quibblex-${size}.png)
+endforeach()
+add_custom_command(
+  OUTPUT ${icon_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QX_ICON_DIR}
+  COMMAND makeicon ${QX_BOARD_FONT} ${QX_ICON_DIR} ${QX_ICON_SIZES}
+  DEPENDS makeicon ${QX_BOARD_FONT}
+  COMMENT "Drawing the menu icon"
+  VERBATIM)
+add_custom_target(icons ALL DEPENDS ${icon_files})
+
+configure_file(${CMAKE_SOURCE_DIR}/assets/desktop/org.quibblex.quibblex.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/desktop/org.quibblex.quibblex.metainfo.xml @ONLY)
+
+install(TARGETS quibblex quibblex-boards RUNTIME DESTINATION bin)
+install(FILES ${QUIBBLEX_BIN_DIR}/quib1.drw ${QUIBBLEX_BIN_DIR}/quib2.drw
+              ${QUIBBLEX_BIN_DIR}/quib3.drw ${QUIBBLEX_BIN_DIR}/SQ.BRD ${QUIBBLEX_BIN_DIR}/DQ.BRD
+        DESTINATION share/quibblex)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/board/boards/ DESTINATION share/quibblex/boards
+        FILES_MATCHING PATTERN "*.board" PATTERN "README.md")
+install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/org.quibblex.quibblex.desktop
+        DESTINATION share/applications)
+install(FILES ${CMAKE_BINARY_DIR}/desktop/org.quibblex.quibblex.metainfo.xml
+        DESTINATION share/metainfo)
+foreach(size ${QX_ICON_SIZES})
+  install(FILES ${QX_ICON_DIR}/quibblex-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME quibblex.png)
+endforeach()
+
+# The Debian package: `./build.sh deb`. Its library dependencies are worked out from the
+# programs themselves by dpkg-shlibdeps.
+set(QUIBBLEX_PACKAGE_CONTACT "QUIBBLEX developers <quibblex@localhost>"
+    CACHE STRING "Maintainer named in the Debian package")
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quibblex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${QUIBBLEX_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "classroom quiz-show game for one PC and up to three teams")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "QUIBBLEX is a keyboard-driven quiz-show game for one PC in front of the class.\n"
+       "Up to three teams race to press their keys; every clue is an answer and the\n"
+       "class responds with a question. Eight boards are built in; the moderator's\n"
+       "answer keys are printed with quibblex-boards.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme")
+include(CPack)

@@ -1,0 +1,67 @@
+// The game's command line as a table: each line of words and what the game makes of it.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OptionsCase {
+  const char* name;
+  std::vector<std::string> words;
+  StartAction action;
+  bool window = false;
+  std::string boardsFolder{};
+  std::vector<std::string> boardFiles{};
+  std::string error{};  // part of the message for a refused line
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.name; }
+
+class GameOptionsTest : public testing::TestWithParam<OptionsCase> {};
+
+TEST_P(GameOptionsTest, ParsesTheLine) {
+  const OptionsCase& c = GetParam();
+  const GameOptions options = ParseGameOptions(c.words);
+  EXPECT_EQ(options.action, c.action);
+  if (c.action == StartAction::UsageError) {
+    EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
+    return;
+  }
+  EXPECT_EQ(options.error, "");
+  EXPECT_EQ(options.window, c.window);
+  EXPECT_EQ(options.boardsFolder, c.boardsFolder);
+  EXPECT_EQ(options.boardFiles, c.boardFiles);
+}
+
+using A = StartAction;
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GameOptionsTest,
+    testing::Values(
+        OptionsCase{"Nothing", {}, A::Play},
+        OptionsCase{"Window", {"--window"}, A::Play, true},
+        OptionsCase{"Help", {"--help"}, A::Help},
+        OptionsCase{"ShortHelp", {"-h"}, A::Help},
+        OptionsCase{"Version", {"--version"}, A::Version},
+        OptionsCase{"HelpWinsOverVersion", {"--version", "--help"}, A::Help},
+        OptionsCase{"HelpEvenWithOtherOptions", {"--window", "--help"}, A::Help, true},
+        OptionsCase{"BoardsFolder", {"--boards", "class/7b", "--window"}, A::Play, true, "class/7b"},
+        OptionsCase{"BoardFiles", {"planets.board", "--window", "rivers.board"}, A::Play, true, "",
+                    {"planets.board", "rivers.board"}},
+        OptionsCase{"BoardsAndFiles", {"--boards", "b", "x.board"}, A::Play, false, "b", {"x.board"}},
+        OptionsCase{"UnknownOption", {"--fullscreen"}, A::UsageError, false, "", {}, "unknown option '--fullscreen'"},
+        OptionsCase{"UnknownAfterGood", {"--window", "-x"}, A::UsageError, false, "", {}, "'-x'"},
+        OptionsCase{"UnknownBeatsHelp", {"--help", "--what"}, A::UsageError, false, "", {}, "'--what'"},
+        OptionsCase{"BoardsWithoutFolder", {"--boards"}, A::UsageError, false, "", {}, "--boards needs a folder"},
+        OptionsCase{"BoardsTwice", {"--boards", "a", "--boards", "b"}, A::UsageError, false, "", {}, "more than once"},
+        OptionsCase{"NotABoardFile", {"notes.txt"}, A::UsageError, false, "", {}, "'notes.txt' is not a board file"},
+        OptionsCase{"BareSuffix", {".board"}, A::UsageError, false, "", {}, "not a board file"}),
+    [](const testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
+
+TEST(GameUsage, NamesEveryOption) {
+  const std::string usage = kGameUsage;
+  for (const char* word : {"--window", "--boards DIR", "FILE.board", "--help", "--version"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+  EXPECT_EQ(usage.back(), '\n');
+}
+
+}  // namespace
