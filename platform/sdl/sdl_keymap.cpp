@@ -1,7 +1,6 @@
 // The scancode table, and the layout rule applied to SDL key events.
 #include "platform/sdl/sdl_keymap.h"
 
-
 namespace pc {
 
 namespace {
