@@ -2,12 +2,19 @@
 # Installs what is missing (Debian packages), builds QUIBBLEX, then plays it or runs every test.
 #   ./build.sh play   build and start the game
 #   ./build.sh test   build and run every test, then again under AddressSanitizer and UBSan
+#   ./build.sh web    build the browser page build/web/quibblex.html (one self-contained file)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
           console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core)
+case "$mode" in
+  web) packages+=(emscripten) ;;
+  test) packages+=(emscripten chromium) ;;
+esac
+# npm for the browser test's one package (puppeteer-core); any node.js that has npm will do.
+if [ "$mode" = test ] && ! command -v npm >/dev/null; then packages+=(nodejs npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,6 +36,17 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The page: the generated fonts, board store and pictures come from the native build, since the
+# tools that make them run natively; then the Emscripten build of the game puts it all in one file.
+build_web() {
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build/release -j "$jobs" --target pictures qx_fonts qx_board
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # where Debian's emscripten finds its helpers
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DQX_NATIVE_BUILD="$PWD/build/release" >/dev/null
+  cmake --build build/web -j "$jobs"
+  echo "The page: build/web/quibblex.html ($(stat -c %s build/web/quibblex.html) bytes)"
+}
+
 case "$mode" in
   play)
     build build/release -DQUIBBLEX_BENCH=OFF
@@ -37,11 +55,17 @@ case "$mode" in
   test)
     build build/release
     (cd build/release && ctest --output-on-failure -j "$jobs")
+    build_web
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    node tests/web/page_test.mjs build/web/quibblex.html build/release/bin/quibblex-script
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;
+  web)
+    build_web
+    ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|test|web" >&2
     exit 2
     ;;
 esac
