@@ -1,6 +1,7 @@
 // The built-in board library (the glyph index of the big letters, then eight boards stored
-// reversed in seven pieces each, read through one shared read position), the board record cut
-// into its contents, and the board chooser.
+// reversed in seven pieces each, read through one shared read position, then the teachers'
+// extra boards when any are installed), the board record cut into its contents, and the board
+// chooser.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -10,6 +11,13 @@ inline constexpr int kBoardCount = 8;
 inline constexpr int kBoardRecordLength = 1002;
 inline constexpr int kGlyphIndexEntries = 90;
 extern const std::array<const char*, kBoardCount> kBoardNames;  // chooser order
+// The most extra boards the library takes after the eight built-in ones.
+inline constexpr int kMaxExtraBoards = 100;
+
+// Every board of the library: the eight built-in ones, then the extra boards.
+int LibraryBoardCount();
+// The name of board `index` (0-based, chooser order).
+std::string LibraryBoardName(int index);
 
 // Power-on state of the store: the read position at the first glyph index entry.
 void ResetBoardLibrary();
@@ -24,5 +32,6 @@ void RewindBoardLibrary();
 void BoardStep();
 void ChooseBoard();
 
-// The 1,002-character record of board `index` (0-7) in reading order, for tools and tests.
+// The 1,002-character record of board `index` (0-7, or an extra board after them) in reading
+// order, for tools and tests.
 std::string BoardRecordText(int index);

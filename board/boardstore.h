@@ -5,13 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 
 inline constexpr int kBoardPieceCount = 7;
 inline constexpr std::array<int, kBoardPieceCount> kBoardPieceLengths = {102, 150, 150, 150,
                                                                          150, 150, 150};
-// Items in the store: the glyph index entries, then every board's pieces.
+// Items in the built-in store: the glyph index entries, then every built-in board's pieces. The
+// extra boards' pieces follow them.
 inline constexpr int kBoardStoreItems = kGlyphIndexEntries + kBoardCount * kBoardPieceCount;
 
 struct BoardStoreImage {
@@ -28,3 +30,19 @@ void InstallBuiltInBoardStore();
 // How many items have been read since power-on or since the last rewind moved the position
 // (0 = the first glyph index entry, kGlyphIndexEntries = piece 1 of board 1).
 int BoardLibraryReadPosition();
+
+// A board added after the eight built-in ones: its name and its 1,002-character record in
+// reading order.
+struct ExtraBoard {
+  std::string name;
+  std::string record;
+};
+
+// Replaces the extra boards by `boards` (at most kMaxExtraBoards, in chooser order): they are
+// stored after the eighth board like the built-in ones, written backwards in seven pieces. The
+// read position is left where it is. While a board step holds the extra boards (its list is on
+// the screen and BuildBoard is still to come), the new set waits until the step is over; the
+// chooser shows it when it next opens.
+void InstallExtraBoards(const std::vector<ExtraBoard>& boards);
+// The board step holds the set of extra boards from the list it shows to the board it builds.
+void HoldExtraBoards(bool hold);

@@ -1,22 +1,24 @@
-// The board chooser of every round start: the list of the eight built-in boards drawn over the
-// board picture of the coming round, moved with the cursor keys and taken with Enter.
+// The board chooser of every round start: the list of the eight built-in boards, then any extra
+// boards, drawn over the board picture of the coming round, moved with the cursor keys and
+// taken with Enter.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "app/gamestate.h"
 #include "board/board.h"
+#include "board/boardstore.h"
 #include "platform/machine.h"
 
 namespace {
 
-// The list of board names, counted from 1; the list shows up to entry 7 + 10, so it holds
-// empty entries past the last name.
-constexpr int kListEntries = 18;
-std::array<std::string, kListEntries> boardNames;
-std::int16_t boardNameCount = 0;
-
 constexpr int kLeftX = 30, kRightX = 200, kTopY = 30, kBottomY = 190;
 constexpr int kShownEntries = 10;
+
+// The list of board names, counted from 1 (entry 0 unused); the list shows up to entry
+// count - 1 + 10, so it holds empty entries past the last name.
+std::vector<std::string> boardNames;
+std::int16_t boardNameCount = 0;
 constexpr int kFirstListRow = 13;
 constexpr int kListColumn = 12;
 constexpr std::size_t kEntryWidth = 9;
@@ -96,9 +98,16 @@ void ChooseBoard() {
 }
 
 void BoardStep() {
-  boardNames.fill(std::string{});
-  for (int n = 0; n < kBoardCount; ++n) boardNames[n + 1] = kBoardNames[n];
-  boardNameCount = kBoardCount;
+  // The boards listed are the boards BuildBoard reads, even if a new set of extra boards is
+  // installed meanwhile (the browser can add boards while the chooser is open).
+  struct Hold {
+    Hold() { HoldExtraBoards(true); }
+    ~Hold() { HoldExtraBoards(false); }
+  } hold;
+  const int count = LibraryBoardCount();
+  boardNames.assign(count + kShownEntries + 1, std::string{});
+  for (int n = 0; n < count; ++n) boardNames[n + 1] = LibraryBoardName(n);
+  boardNameCount = static_cast<std::int16_t>(count);
   ChooseBoard();
   BuildBoard();
 }

@@ -1,8 +1,11 @@
 // The built-in board library: the read-once store of the glyph index and the eight boards with
-// its one read position, and BuildBoard, which reads the chosen board out of it and cuts the
-// record into the game's board contents.
+// its one read position, followed by the extra boards when any are installed, and BuildBoard,
+// which reads the chosen board out of it and cuts the record into the game's board contents.
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <stdexcept>
+#include <vector>
 
 #include "app/gamestate.h"
 #include "board/board.h"
@@ -18,17 +21,35 @@ namespace {
 const BoardStoreImage* activeStore = &kBuiltInBoardStore;
 BoardStoreImage testStore;
 
+// The extra boards after the eight: their names and pieces, in chooser order.
+std::vector<std::string> extraNames;
+std::vector<std::array<std::string, kBoardPieceCount>> extraPieces;
+
+// While a board step runs, a new set waits here until it is over.
+bool extrasHeld = false;
+std::optional<std::pair<std::vector<std::string>,
+                        std::vector<std::array<std::string, kBoardPieceCount>>>>
+    pendingExtras;
+
 // Items read so far: 0 to 89 are the glyph index entries, then board 1 piece 1 and on.
 int readPosition = 0;
 
+int StoreItems() {
+  return kBoardStoreItems + static_cast<int>(extraPieces.size()) * kBoardPieceCount;
+}
+
+const std::array<std::string, kBoardPieceCount>& BoardPieces(int index) {
+  return index < kBoardCount ? activeStore->pieces[index] : extraPieces[index - kBoardCount];
+}
+
 const std::string& ReadBoardPiece() {
-  if (readPosition >= kBoardStoreItems) throw pc::RunTimeError("Out of DATA");
+  if (readPosition >= StoreItems()) throw pc::RunTimeError("Out of DATA");
   if (readPosition < kGlyphIndexEntries) {
     throw pc::RunTimeError("Board library read out of order: a glyph index entry is next");
   }
   const int item = readPosition - kGlyphIndexEntries;
   ++readPosition;
-  return activeStore->pieces[item / kBoardPieceCount][item % kBoardPieceCount];
+  return BoardPieces(item / kBoardPieceCount)[item % kBoardPieceCount];
 }
 
 // A Daily Double digit: a digit gives its value, any other character 0; 0 stands for 3.
@@ -44,7 +65,7 @@ void ResetBoardLibrary() { readPosition = 0; }
 void RewindBoardLibrary() { readPosition = kGlyphIndexEntries; }
 
 std::int16_t ReadGlyphIndexEntry() {
-  if (readPosition >= kBoardStoreItems) throw pc::RunTimeError("Out of DATA");
+  if (readPosition >= StoreItems()) throw pc::RunTimeError("Out of DATA");
   if (readPosition >= kGlyphIndexEntries) {
     throw pc::RunTimeError("Board library read out of order: board text is next");
   }
@@ -79,12 +100,21 @@ void BuildBoard() {
   board.dailyDoubleRow = DailyDoubleNumber(record[1002 - 1]);
 }
 
+int LibraryBoardCount() { return kBoardCount + static_cast<int>(extraNames.size()); }
+
+std::string LibraryBoardName(int index) {
+  if (index < 0 || index >= LibraryBoardCount()) {
+    throw std::out_of_range("no board " + std::to_string(index) + " in the library");
+  }
+  return index < kBoardCount ? kBoardNames[index] : extraNames[index - kBoardCount];
+}
+
 std::string BoardRecordText(int index) {
-  if (index < 0 || index >= kBoardCount) {
+  if (index < 0 || index >= LibraryBoardCount()) {
     throw std::out_of_range("no board " + std::to_string(index) + " in the library");
   }
   std::string record;
-  for (const std::string& piece : activeStore->pieces[index]) record += piece;
+  for (const std::string& piece : BoardPieces(index)) record += piece;
   std::reverse(record.begin(), record.end());
   return record;
 }
@@ -104,3 +134,41 @@ void InstallBoardStoreForTesting(const BoardStoreImage& store) {
 void InstallBuiltInBoardStore() { activeStore = &kBuiltInBoardStore; }
 
 int BoardLibraryReadPosition() { return readPosition; }
+
+void HoldExtraBoards(bool hold) {
+  extrasHeld = hold;
+  if (!hold && pendingExtras) {
+    extraNames = std::move(pendingExtras->first);
+    extraPieces = std::move(pendingExtras->second);
+    pendingExtras.reset();
+  }
+}
+
+void InstallExtraBoards(const std::vector<ExtraBoard>& boards) {
+  if (static_cast<int>(boards.size()) > kMaxExtraBoards) {
+    throw std::invalid_argument("more than " + std::to_string(kMaxExtraBoards) + " extra boards");
+  }
+  std::vector<std::string> names;
+  std::vector<std::array<std::string, kBoardPieceCount>> pieces;
+  for (const ExtraBoard& board : boards) {
+    if (static_cast<int>(board.record.size()) != kBoardRecordLength) {
+      throw std::invalid_argument("an extra board record of the wrong length");
+    }
+    // Written backwards and cut like the built-in boards: 102 characters, then six of 150.
+    const std::string backwards(board.record.rbegin(), board.record.rend());
+    std::array<std::string, kBoardPieceCount> cut;
+    std::size_t at = 0;
+    for (int piece = 0; piece < kBoardPieceCount; ++piece) {
+      cut[piece] = backwards.substr(at, kBoardPieceLengths[piece]);
+      at += kBoardPieceLengths[piece];
+    }
+    names.push_back(board.name);
+    pieces.push_back(cut);
+  }
+  if (extrasHeld) {
+    pendingExtras.emplace(std::move(names), std::move(pieces));
+  } else {
+    extraNames = std::move(names);
+    extraPieces = std::move(pieces);
+  }
+}

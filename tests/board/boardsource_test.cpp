@@ -10,10 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tools/boardc/boardsource.h"
+#include "board/source/boardsource.h"
 
 namespace {
 
@@ -245,7 +246,7 @@ TEST(BoardsTool, KeyShowsEveryClueAsItShowsWithItsResponse) {
       << key;
   EXPECT_NE(key.find("DAILY"), std::string::npos);
   EXPECT_NE(key.find("FINAL QUIBBLEX"), std::string::npos);
-  EXPECT_NE(key.find("Who is Leonardo da Vinci?"), std::string::npos);
+  EXPECT_NE(key.find("What is gold?"), std::string::npos);
   EXPECT_EQ(key.find("note:"), std::string::npos) << "the game holds another version";
 }
 
@@ -270,6 +271,73 @@ TEST(BoardsTool, CheckStopsAtTheFirstFaultWithFileAndLine) {
             std::string::npos)
       << output;
   std::filesystem::remove_all(folder);
+}
+
+TEST(BoardsTool, CheckOfATeachersFolderReportsEveryErrorOfEveryFile) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("quibblex-boards-teacher-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "old.board");
+  std::vector<std::string> lines = ValidSourceLines();
+  lines[1] = "name: Good";
+  std::ofstream(folder / "good.board") << Joined(lines);
+  lines[1] = "name: Twice";
+  lines[2] = "daily double: row 2, row 3";
+  lines[ClueLine(5, 5) - 1] = "500: A CATERPILLAR | What?";
+  std::ofstream(folder / "twice.board") << Joined(lines);
+  std::ofstream(folder / "empty.board");
+
+  std::string output;
+  EXPECT_EQ(RunTool("check " + folder.string(), output), 1);
+  const std::string dir = folder.string() + "/";
+  for (const std::string& expected :
+       {dir + "empty.board: the file is empty", dir + "old.board: this is a folder",
+        dir + "twice.board:3: the Daily Double names the row twice",
+        dir + "twice.board:" + std::to_string(ClueLine(5, 5)) + ": the word \"CATERPILLAR\"",
+        std::string("4 board files checked: 1 can be played after the eight built-in boards "
+                    "(Good); the errors above leave the rest out.")}) {
+    EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+  }
+  EXPECT_EQ(RunTool("check " + dir + "good.board", output), 0) << output;
+  std::filesystem::remove_all(folder);
+}
+
+TEST(BoardsTool, NewPrintsATemplateThatPassesTheCheckOnceFilledIn) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("quibblex-boards-new-" + std::to_string(getpid()) + ".board");
+  std::string output;
+  ASSERT_EQ(RunTool("new Volcano", output), 0) << output;
+  EXPECT_NE(output.find("\nname: Volcano\n"), std::string::npos) << output;
+  std::ofstream(file) << output;
+  // Unfilled, the check names every line still to fill in.
+  std::string check;
+  EXPECT_EQ(RunTool("check " + file.string(), check), 1);
+  EXPECT_NE(check.find(": the category name is missing"), std::string::npos) << check;
+  EXPECT_NE(check.find(": the clue is missing"), std::string::npos) << check;
+
+  // Filled in line by line, as a teacher would.
+  std::istringstream in(output);
+  std::string filled, line;
+  int category = 0, clue = 0;
+  while (std::getline(in, line)) {
+    if (line == "category:") {
+      line += " TOPIC " + std::to_string(++category);
+    } else if (line.size() == 4 && line[3] == ':' && line[0] != '#') {
+      line += " CLUE " + std::to_string(++clue) + " | What is it?";
+    } else if (line == "final:") {
+      line += " THE LAST CLUE | What is the end?";
+    }
+    filled += line + "\n";
+  }
+  std::ofstream(file, std::ios::trunc) << filled;
+  EXPECT_EQ(RunTool("check " + file.string(), check), 0) << check << filled;
+  ASSERT_EQ(RunTool("key " + file.string(), check), 0) << check;
+  EXPECT_NE(check.find("QUIBBLEX ANSWER KEY: board Volcano"), std::string::npos) << check;
+
+  EXPECT_EQ(RunTool("new Sample", output), 2);
+  EXPECT_NE(output.find("already used by a built-in board"), std::string::npos) << output;
+  EXPECT_EQ(RunTool("new Geography", output), 2);
+  std::filesystem::remove(file);
 }
 
 TEST(BoardsTool, ListNamesTheBoardsInChooserOrder) {

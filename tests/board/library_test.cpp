@@ -10,7 +10,7 @@
 #include "board/board.h"
 #include "board/boardstore.h"
 #include "platform/machine.h"
-#include "tools/boardc/boardsource.h"
+#include "board/source/boardsource.h"
 
 namespace {
 

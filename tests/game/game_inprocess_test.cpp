@@ -11,6 +11,7 @@
 #include "app/gamestate.h"
 #include "app/program.h"
 #include "board/boardstore.h"
+#include "board/teacherboards.h"
 #include "gfx/gfx.h"
 #include "platform/headless/headless_host.h"
 #include "platform/machine.h"
@@ -94,6 +95,44 @@ TEST_F(DailyDoubleDigits, ZeroAndNonDigitsStandForThree) {
   ASSERT_EQ(panelLines.size(), 11u);
   EXPECT_EQ(panelLines[9], 6);   // the setup's last panel
   EXPECT_EQ(panelLines[10], 8);  // the Daily Double panel at column 3, row 3
+}
+
+// ---- Teachers' boards installed while the chooser is open ------------------------------------
+
+// A playable teacher's board whose every category is named `topic`.
+std::string TeacherBoard(const std::string& name, const std::string& topic) {
+  std::string text = "name: " + name + "\ndaily double: 1 1\n";
+  for (int c = 1; c <= 6; ++c) {
+    text += "category: " + topic + "\n";
+    for (int r = 1; r <= 5; ++r) text += std::to_string(r * 100) + ": CLUE | What?\n";
+  }
+  return text + "final: END | What?\n";
+}
+
+TEST(TeacherBoardsInPlay, ANewSetWaitsUntilTheChooserHasBuiltItsBoard) {
+  LoadTeacherBoardTexts({{"a.board", TeacherBoard("A1", "FIRST")},
+                         {"b.board", TeacherBoard("A2", "SECOND")},
+                         {"c.board", TeacherBoard("A3", "THIRD")}});
+  pc::HeadlessHost host;
+  host.Key(kSetupKeys);
+  host.Key("pgdn");  // index 10: A3, the last board
+  // A smaller set arrives while the list is on the screen (as the browser page can do).
+  host.At([] { LoadTeacherBoardTexts({{"z.board", TeacherBoard("Z", "ZED")}}); });
+  std::string built;
+  int countInRound = 0;
+  host.Key("enter");
+  host.At([&] {
+    built = game.board.categoryNames[1];
+    countInRound = LibraryBoardCount();
+  });
+  host.Key("f4");
+  const auto result = RunGame(host);
+  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  EXPECT_EQ(ProgramEndPlace(), "F4 on the board");
+  EXPECT_EQ(built, "THIRD     ");  // the board that was listed, not an "Out of DATA" stop
+  EXPECT_EQ(countInRound, kBoardCount + 1);  // the new set is there for the next chooser
+  EXPECT_EQ(LibraryBoardName(kBoardCount), "Z");
+  InstallExtraBoards({});
 }
 
 // ---- The team's name after the buzz-in ---------------------------------------------------

@@ -455,13 +455,13 @@ TEST(DailyDouble, BannerPauseThenPanelThenTheAnswerAsForAnyCell) {
   const ScriptRun run = RunScriptFile("daily_double.qxs");
   ASSERT_TRUE(SummaryStartsWith(run, kF4End)) << run.summary << run.errors;
 
-  EXPECT_EQ(Cursor(run, "on_daily_double"), std::make_pair(4, 3));
-  EXPECT_EQ(run.StateNumber("on_daily_double", "board.dailyDoubleColumn"), 3);
+  EXPECT_EQ(Cursor(run, "on_daily_double"), std::make_pair(4, 6));
+  EXPECT_EQ(run.StateNumber("on_daily_double", "board.dailyDoubleColumn"), 6);
   EXPECT_EQ(run.StateNumber("on_daily_double", "board.dailyDoubleRow"), 4);
 
   // The banner first; the cell is marked on the board but its flag is not set yet.
   EXPECT_EQ(run.StateText("banner", "bannerText"), "   THE      DAILY    DOUBLE ! ");
-  EXPECT_EQ(run.StateNumber("banner", "usedCells[4][3]"), 0);
+  EXPECT_EQ(run.StateNumber("banner", "usedCells[4][6]"), 0);
   // The panel comes 18 ticks after the banner.
   EXPECT_EQ(run.StateNumber("pause_16t", "panel.lineCount"), 6);  // the setup's last panel
   EXPECT_EQ(run.StateNumber("pause_20t", "panel.lineCount"), 8);
@@ -478,12 +478,12 @@ TEST(DailyDouble, BannerPauseThenPanelThenTheAnswerAsForAnyCell) {
   }
 
   // Then the cell's answer and the buzz-in, as for any cell.
-  EXPECT_EQ(run.StateText("answer", "bannerText"), run.StateText("answer", "board.answers[3][4]"));
-  EXPECT_EQ(run.StateNumber("answer", "usedCells[4][3]"), 1);
-  EXPECT_EQ(run.Text("answer", 24, 1, 40), ValueRow("COLORS", 400));
-  EXPECT_EQ(Cursor(run, "after"), std::make_pair(5, 3));
+  EXPECT_EQ(run.StateText("answer", "bannerText"), run.StateText("answer", "board.answers[6][4]"));
+  EXPECT_EQ(run.StateNumber("answer", "usedCells[4][6]"), 1);
+  EXPECT_EQ(run.Text("answer", 24, 1, 40), ValueRow("MUSIC", 400));
+  EXPECT_EQ(Cursor(run, "after"), std::make_pair(5, 6));
   // Moving up onto the used Daily Double cell lands on the open cell above it.
-  EXPECT_EQ(Cursor(run, "up_over_used"), std::make_pair(3, 3));
+  EXPECT_EQ(Cursor(run, "up_over_used"), std::make_pair(3, 6));
 }
 
 // ---- The game clock ----------------------------------------------------------------------

@@ -1,12 +1,13 @@
 // The board compiler: reads the eight board sources and the glyph sheet list, and writes the
 // built-in board store (glyph index, then the eight boards reversed in seven pieces each) as a
-// C++ source. A board that cannot be laid out stops the build with its file, line and reason.
+// C++ source. A board that cannot be laid out stops the build with every fault of its file,
+// each with the file, line and reason.
 #include <array>
 #include <fstream>
 #include <iostream>
 #include <string>
 
-#include "tools/boardc/boardsource.h"
+#include "board/source/boardsource.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -21,10 +22,17 @@ int main(int argc, char** argv) {
         boardsource::ReadWholeFile(glyphSheetPath), glyphSheetPath);
     const boardsource::BigLetters bigLetters = boardsource::BigLettersOf(glyphIndex);
     std::array<std::string, boardsource::kBoardCount> records;
+    bool faulty = false;
     for (int b = 0; b < boardsource::kBoardCount; ++b) {
-      records[b] = boardsource::BuildBoardRecord(boardsource::LoadBoardSource(
-          boardFolder, boardsource::kSourceBoardNames[b], bigLetters));
+      const std::string name = boardsource::kSourceBoardNames[b];
+      const std::string path = boardFolder + "/" + name + boardsource::kSourceExtension;
+      const boardsource::BoardCheck check = boardsource::CheckBoardSource(
+          boardsource::ReadWholeFile(path), path, name, bigLetters);
+      for (const auto& error : check.errors) std::cerr << "error: " << error.what() << "\n";
+      faulty = faulty || !check.errors.empty();
+      if (check.errors.empty()) records[b] = boardsource::BuildBoardRecord(check.board);
     }
+    if (faulty) return 1;
     const std::string source = boardsource::GenerateStoreSource(glyphIndex, records);
     const std::string temporaryPath = outputPath + ".new";
     {

@@ -1,16 +1,19 @@
-// quibblex-boards: lists the built-in boards, prints a moderator's answer key for one board,
-// and checks every board source.
+// quibblex-boards: lists the built-in boards, prints a moderator's answer key for a built-in board
+// or a teacher's board file, checks board sources and starts a new board from a template.
 //   quibblex-boards list
-//   quibblex-boards key NAME [BOARD_FOLDER]
-//   quibblex-boards check [BOARD_FOLDER]
+//   quibblex-boards key NAME|FILE [BOARD_FOLDER]
+//   quibblex-boards check [FILE|FOLDER]
+//   quibblex-boards new NAME
 // The board folder defaults to the board sources the game was built from.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "board/board.h"
-#include "tools/boardc/boardsource.h"
+#include "board/source/boardsource.h"
+#include "board/teacherboards.h"
 
 #ifndef QX_BOARD_SOURCE_DIR
 #define QX_BOARD_SOURCE_DIR "board/boards"
@@ -18,12 +21,15 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kNameLength = 10;
 
 void PrintUsage(std::ostream& out) {
   out << "usage: quibblex-boards list\n"
-         "       quibblex-boards key NAME [BOARD_FOLDER]\n"
-         "       quibblex-boards check [BOARD_FOLDER]\n"
+         "       quibblex-boards key NAME|FILE [BOARD_FOLDER]\n"
+         "       quibblex-boards check [FILE|FOLDER]\n"
+         "       quibblex-boards new NAME > NAME.board\n"
          "The board folder defaults to " QX_BOARD_SOURCE_DIR "\n";
 }
 
@@ -40,13 +46,14 @@ std::string Trimmed(const std::string& text) {
   return last == std::string::npos ? "" : text.substr(0, last + 1);
 }
 
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
 int BoardIndexOf(const std::string& name) {
-  auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-  };
   for (int b = 0; b < kBoardCount; ++b) {
-    if (lower(kBoardNames[b]) == lower(name)) return b;
+    if (Lower(kBoardNames[b]) == Lower(name)) return b;
   }
   return -1;
 }
@@ -66,32 +73,46 @@ int List() {
   return 0;
 }
 
-std::string Padded(const std::string& text, std::size_t width) {
-  std::string padded = text;
-  if (padded.size() < width) padded.resize(width, ' ');
-  return padded;
+// Prints the errors of a board file that cannot be played.
+int FileErrors(const BoardFileError& error) {
+  for (const std::string& line : error.errors) std::cerr << line << "\n";
+  return 1;
 }
 
-// One clue as a framed block of three lines with its value column and response.
-void PrintClue(std::ostream& out, const std::string& value, bool dailyDouble,
-               const boardsource::Clue& clue) {
-  const auto lines = boardsource::BannerLines(clue.banner);
-  const std::string labels[3] = {value, dailyDouble ? "DAILY" : "", dailyDouble ? "DOUBLE" : ""};
-  for (int i = 0; i < 3; ++i) {
-    out << "   " << Padded(labels[i], 10) << "|" << lines[i] << "|";
-    if (i == 0) out << "  " << clue.response;
-    out << "\n";
+// The teacher's board file in the default boards folder whose board is named `name`.
+std::string TeacherBoardFileNamed(const std::string& name) {
+  for (const std::string& file : BoardFilesOf(DefaultBoardsFolder())) {
+    try {
+      const boardsource::BoardCheck check = boardsource::CheckBoardSource(
+          boardsource::ReadWholeFile(file), file, "", GameBigLetters());
+      if (Lower(check.board.name) == Lower(name)) return file;
+    } catch (const std::exception&) {
+      // Unreadable: not the board asked for.
+    }
   }
-  out << "             +----------+\n";
+  return "";
 }
 
-int Key(const std::string& name, const std::string& folder) {
-  const int index = BoardIndexOf(name);
+int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiven) {
+  const bool isFile = nameOrFile.find('/') != std::string::npos ||
+                      nameOrFile.find(".board") != std::string::npos ||
+                      fs::exists(nameOrFile);
+  const int index = isFile ? -1 : BoardIndexOf(nameOrFile);
   if (index < 0) {
-    std::cerr << "quibblex-boards: no board named \"" << name << "\"; the boards are:";
-    for (const char* boardName : kBoardNames) std::cerr << " " << boardName;
-    std::cerr << "\n";
-    return 2;
+    std::string file = isFile ? nameOrFile : TeacherBoardFileNamed(nameOrFile);
+    if (file.empty() || folderGiven) {
+      std::cerr << "quibblex-boards: no board named \"" << nameOrFile << "\"; the boards are:";
+      for (const char* boardName : kBoardNames) std::cerr << " " << boardName;
+      std::cerr << "\nand the board files in " << DefaultBoardsFolder()
+                << "; or give the board's file, e.g. quibblex-boards key MyBoard.board\n";
+      return 2;
+    }
+    try {
+      std::cout << AnswerKeyOfFile(file);
+    } catch (const BoardFileError& error) {
+      return FileErrors(error);
+    }
+    return 0;
   }
   const boardsource::BoardSource board =
       boardsource::LoadBoardSource(folder, kBoardNames[index], GameBigLetters());
@@ -99,38 +120,120 @@ int Key(const std::string& name, const std::string& folder) {
     std::cerr << "note: the game was built from another version of " << board.fileName
               << "; rebuild the game to play the board this key shows\n";
   }
-  std::ostringstream out;
-  const boardsource::Category& ddCategory = board.categories[board.dailyDoubleColumn - 1];
-  out << "QUIBBLEX ANSWER KEY: board " << kBoardNames[index] << " (number " << index + 1
-      << " in the chooser)\n\n"
-      << "Values: single board / double board. Each clue is shown exactly as the big\n"
-      << "letters show it, followed by the expected response.\n"
-      << "Daily Double: " << ddCategory.name << " (column " << board.dailyDoubleColumn << "), "
-      << board.dailyDoubleRow * 100 << "/" << board.dailyDoubleRow * 200 << "\n";
-  for (int k = 0; k < boardsource::kCategoryCount; ++k) {
-    const boardsource::Category& category = board.categories[k];
-    out << "\n" << k + 1 << ". " << category.name << "   (column " << k + 1
-        << ", the board shows \"" << Trimmed(Padded(category.name, 5).substr(0, 5)) << "\")\n"
-        << "             +----------+\n";
-    for (int row = 1; row <= boardsource::kClueCount; ++row) {
-      const bool dailyDouble = board.dailyDoubleColumn == k + 1 && board.dailyDoubleRow == row;
-      PrintClue(out, std::to_string(row * 100) + "/" + std::to_string(row * 200), dailyDouble,
-                category.clues[row - 1]);
-    }
-  }
-  out << "\nFINAL QUIBBLEX\n"
-      << "             +----------+\n";
-  PrintClue(out, "", false, board.finalClue);
-  std::cout << out.str();
+  std::cout << boardsource::AnswerKeyText(board, std::string(kBoardNames[index]) + " (number " +
+                                                     std::to_string(index + 1) +
+                                                     " in the chooser)");
   return 0;
 }
 
-int Check(const std::string& folder) {
-  const boardsource::BigLetters bigLetters = GameBigLetters();
+// A folder holding all eight built-in board sources is the game's own board folder.
+bool HoldsTheBuiltInSources(const std::string& folder) {
   for (const char* name : boardsource::kSourceBoardNames) {
-    boardsource::BuildBoardRecord(boardsource::LoadBoardSource(folder, name, bigLetters));
+    if (!fs::is_regular_file(fs::path(folder) / (std::string(name) + boardsource::kSourceExtension))) {
+      return false;
+    }
   }
-  std::cout << "All eight boards in " << folder << " can be laid out.\n";
+  return true;
+}
+
+// Checks the eight built-in sources of `folder`, each named as its file; every fault is printed.
+bool CheckBuiltInSources(const std::string& folder) {
+  const boardsource::BigLetters bigLetters = GameBigLetters();
+  bool good = true;
+  for (const char* name : boardsource::kSourceBoardNames) {
+    const std::string path = folder + "/" + name + boardsource::kSourceExtension;
+    const boardsource::BoardCheck check = boardsource::CheckBoardSource(
+        boardsource::ReadWholeFile(path), path, name, bigLetters);
+    for (const auto& error : check.errors) std::cerr << error.what() << "\n";
+    good = good && check.errors.empty();
+  }
+  if (good) std::cout << "All eight boards in " << folder << " can be laid out.\n";
+  return good;
+}
+
+int Check(const std::string& target, bool targetGiven) {
+  if (!targetGiven) return CheckBuiltInSources(target) ? 0 : 1;
+  std::vector<std::string> files;
+  bool good = true;
+  std::error_code error;
+  if (fs::is_directory(target, error)) {
+    files = BoardFilesOf(target);
+    if (HoldsTheBuiltInSources(target)) {
+      good = CheckBuiltInSources(target);
+      std::vector<std::string> others;
+      for (const std::string& file : files) {
+        const std::string stem = fs::path(file).stem().string();
+        bool builtIn = false;
+        for (const char* name : boardsource::kSourceBoardNames) builtIn = builtIn || stem == name;
+        if (!builtIn) others.push_back(file);
+      }
+      if (others.empty()) return good ? 0 : 1;
+      files = others;
+    } else if (files.empty()) {
+      std::cout << "There are no board files (*.board) in " << target << ".\n";
+      return 0;
+    }
+  } else {
+    files = {target};
+  }
+  const TeacherBoardsReport report = CheckTeacherBoards(files);
+  for (const std::string& line : report.errors) std::cerr << line << "\n";
+  std::cout << files.size() << (files.size() == 1 ? " board file" : " board files")
+            << " checked: ";
+  if (report.boardNames.empty()) {
+    std::cout << "none can be played.\n";
+  } else {
+    std::cout << report.boardNames.size() << " can be played after the eight built-in boards (";
+    for (std::size_t i = 0; i < report.boardNames.size(); ++i) {
+      std::cout << (i ? ", " : "") << report.boardNames[i];
+    }
+    std::cout << ")" << (report.errors.empty() ? "." : "; the errors above leave the rest out.")
+              << "\n";
+  }
+  return good && report.errors.empty() ? 0 : 1;
+}
+
+int New(const std::string& name) {
+  std::string fault = boardsource::BoardNameFault(name);
+  if (fault.empty() && BoardIndexOf(name) >= 0) {
+    fault = "the name \"" + name + "\" is already used by a built-in board; choose another name";
+  }
+  if (!fault.empty()) {
+    std::cerr << "quibblex-boards: " << fault << "\n";
+    return 2;
+  }
+  std::ostringstream out;
+  out << "# QUIBBLEX board \"" << name << "\".\n"
+      << "#\n"
+      << "# Fill in every line that ends in \":\" below. Lines starting with \"#\" are notes and\n"
+      << "# are not read. To see what is still missing or wrong, run\n"
+      << "#     quibblex-boards check " << name << ".board\n"
+      << "# When it passes, put the file into the boards folder\n"
+      << "#     " << DefaultBoardsFolder() << "\n"
+      << "# or start the game with it:  quibblex " << name << ".board\n"
+      << "#\n"
+      << "# A clue is the ANSWER the class sees in big letters, then \"|\", then the response\n"
+      << "# you expect, a question ending in \"?\":\n"
+      << "#     100: IT IS THE RED PLANET | What is Mars?\n"
+      << "# The big letters show three lines of ten characters: a clue must fit in them, and\n"
+      << "# no word may be longer than ten letters. Small letters become capitals. There are\n"
+      << "# big letters only for A to Z, 0 to 9, the blank and ! \" # $ % & ' ( ) * + , - . / :\n"
+      << "# ; < = > ? @ (write accented letters without their accent).\n"
+      << "# A category name has at most ten characters, and the board shows its first five.\n"
+      << "\n"
+      << "name: " << name << "\n"
+      << "\n"
+      << "# The Daily Double cell: column 1 to 6 (the categories, left to right) and\n"
+      << "# row 1 to 5 (100 to 500).\n"
+      << "daily double: column 3, row 4\n";
+  for (int k = 1; k <= boardsource::kCategoryCount; ++k) {
+    out << "\n# Category " << k << " of 6, clues from easy (100) to hard (500).\n"
+        << "category:\n";
+    for (int row = 1; row <= boardsource::kClueCount; ++row) out << row * 100 << ":\n";
+  }
+  out << "\n# The Final QUIBBLEX clue, written like the others.\n"
+      << "final:\n";
+  std::cout << out.str();
   return 0;
 }
 
@@ -141,11 +244,12 @@ int main(int argc, char** argv) {
   try {
     if (command == "list" && argc == 2) return List();
     if (command == "key" && (argc == 3 || argc == 4)) {
-      return Key(argv[2], argc == 4 ? argv[3] : QX_BOARD_SOURCE_DIR);
+      return Key(argv[2], argc == 4 ? argv[3] : QX_BOARD_SOURCE_DIR, argc == 4);
     }
     if (command == "check" && (argc == 2 || argc == 3)) {
-      return Check(argc == 3 ? argv[2] : QX_BOARD_SOURCE_DIR);
+      return Check(argc == 3 ? argv[2] : QX_BOARD_SOURCE_DIR, argc == 3);
     }
+    if (command == "new" && argc == 3) return New(argv[2]);
   } catch (const std::exception& fault) {
     std::cerr << fault.what() << "\n";
     return 1;

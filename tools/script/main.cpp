@@ -1,6 +1,8 @@
 // quibblex-script: plays the game on the headless host from a script of keys, waits, snapshots
 // and state dumps, and prints one line on how the run ended.
 //   quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]
+//                   [--boards DIR]
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -9,13 +11,15 @@
 
 #include "app/gamestate.h"
 #include "app/program.h"
+#include "board/teacherboards.h"
 #include "tools/script/runner.h"
 #include "tools/script/script.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]";
+    "usage: quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]\n"
+    "                       [--boards DIR]";
 
 int UsageError(const std::string& message) {
   std::cerr << "quibblex-script: " << message << "\n" << kUsage << "\n";
@@ -29,6 +33,7 @@ int main(int argc, char** argv) {
   std::string scriptPath;
   runner::RunOptions options;
   bool haveOut = false;
+  std::string boardsFolder;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     auto value = [&](std::string& into) {
@@ -41,6 +46,10 @@ int main(int argc, char** argv) {
       haveOut = true;
     } else if (arg == "--sound-log") {
       if (!value(options.soundLogPath)) return UsageError("--sound-log needs a file");
+    } else if (arg == "--boards") {
+      if (!value(boardsFolder) || !std::filesystem::is_directory(boardsFolder)) {
+        return UsageError("--boards needs a folder");
+      }
     } else if (arg == "--no-graphics") {
       options.noGraphics = true;
     } else if (arg == "--time") {
@@ -73,6 +82,13 @@ int main(int argc, char** argv) {
   if (script.error) {
     std::cerr << scriptPath << ":" << script.error->line << ": " << script.error->message << "\n";
     return runner::kBadUsage;
+  }
+
+  // The extra boards of the folder, as the game reads them at start; the bad ones are told.
+  if (!boardsFolder.empty()) {
+    for (const std::string& error : LoadTeacherBoards(BoardFilesOf(boardsFolder)).errors) {
+      std::cerr << error << "\n";
+    }
   }
 
   const runner::RunReport report = runner::RunScript(

@@ -1,7 +1,8 @@
 // Board sources: reading the teacher-editable board files, laying every clue out as the three
-// lines of ten big letters it will show as, building each board's 1,002-character record and
-// the store the game reads them from. Shared by the build-time board compiler and the
-// quibblex-boards tool.
+// lines of ten big letters it will show as, building each board's 1,002-character record, the
+// store the game reads the built-in boards from, and the printable answer key. One set of rules
+// and messages for the build-time board compiler, the game's own boards read at run time and the
+// quibblex-boards tool. Plain C++ over texts; only ReadWholeFile touches the file system.
 #pragma once
 #include <array>
 #include <bitset>
@@ -31,7 +32,11 @@ inline constexpr std::array<const char*, kBoardCount> kSourceBoardNames = {
     "Sample", "El_Math", "El_Sci", "Sec_Math", "Sec_Sci", "Sec_Vocb", "US_Hist", "Wld_Geog"};
 inline constexpr const char* kSourceExtension = ".board";
 
-// A fault in a board source or the glyph sheet list: where it is and why.
+// The longest board name: the chooser's column holds eight characters.
+inline constexpr int kBoardNameMaxLength = 8;
+
+// A fault in a board source or the glyph sheet list: where it is and why. what() is the whole
+// line "FILE:LINE: reason", or "FILE: reason" for a fault of the whole file (line 0).
 struct SourceError : std::runtime_error {
   SourceError(const std::string& fileName, int lineNumber, const std::string& reason);
   std::string fileName;
@@ -58,6 +63,7 @@ struct Category {
 struct BoardSource {
   std::string fileName;
   std::string name;
+  int nameLineNumber = 0;
   int dailyDoubleColumn = 0;  // 1-6
   int dailyDoubleRow = 0;     // 1-5
   std::array<Category, kCategoryCount> categories;
@@ -77,7 +83,23 @@ std::string LayOutBanner(const std::string& text);
 // The three 10-character lines of a banner.
 std::array<std::string, kBannerLineCount> BannerLines(const std::string& banner);
 
+// Why `name` cannot name a board (at most eight letters, digits, "_" and "-"); empty when it can.
+std::string BoardNameFault(const std::string& name);
+
+// A board source read to its end: the board and every fault found, in file order. Reading goes
+// on after a fault, one fault per line at most, and a line that a fault made meaningless (a clue
+// of a category that was refused, a clue whose category line is missing) is taken as well as it
+// can be, so that one mistake gives one message.
+struct BoardCheck {
+  BoardSource board;
+  std::vector<SourceError> errors;
+};
+
 // Reads one board source. `expectedName` is the board the file must declare (empty: any).
+// A UTF-8 byte-order mark at the start is skipped; a tab counts as a blank.
+BoardCheck CheckBoardSource(const std::string& text, const std::string& fileName,
+                            const std::string& expectedName, const BigLetters& bigLetters);
+// The same, throwing the first fault.
 BoardSource ParseBoardSource(const std::string& text, const std::string& fileName,
                              const std::string& expectedName, const BigLetters& bigLetters);
 // Reads board `name` from `folder`.
@@ -89,6 +111,10 @@ std::string ReadWholeFile(const std::string& path);
 std::string BuildBoardRecord(const BoardSource& board);
 // The record written backwards and cut into the store's seven pieces.
 std::array<std::string, kPieceCount> CutIntoStorePieces(const std::string& record);
+
+// The moderator's printable answer key of a board: every clue as the big letters show it, with
+// its values and expected response, the Daily Double and the Final. `title` follows "board ".
+std::string AnswerKeyText(const BoardSource& board, const std::string& title);
 
 // The C++ source of the built-in store: the glyph index, then the eight boards' pieces.
 std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntries>& glyphIndex,

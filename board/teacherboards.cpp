@@ -1,0 +1,282 @@
+// The teachers' own boards: board source files read at run time, checked with the board-source
+// rules against the big letters the game has, installed after the eight built-in boards, and the
+// desktop start-up that reads the boards folder and reports the boards left out.
+#include "board/teacherboards.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "board/board.h"
+#include "board/boardstore.h"
+#include "board/source/boardsource.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A board source is a few kilobytes; anything far bigger is not one.
+constexpr std::uintmax_t kMaxBoardFileBytes = 256 * 1024;
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Reads `file` into `text`; the reason it cannot be read as a board file, or empty.
+std::string ReadBoardFile(const std::string& file, std::string& text) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (!fs::exists(status)) return "there is no such file";
+  if (fs::is_directory(status)) return "this is a folder, not a board file";
+  if (!fs::is_regular_file(status)) return "this is not a plain file";
+  const std::uintmax_t bytes = fs::file_size(file, error);
+  if (!error && bytes > kMaxBoardFileBytes) {
+    return "the file has " + std::to_string(bytes) +
+           " bytes, far too many for a board (a board file has a few thousand)";
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream contents;
+  if (in) contents << in.rdbuf();
+  if (!in) return "the file cannot be read";
+  text = contents.str();
+  return "";
+}
+
+struct Candidate {
+  std::string file;
+  std::string text;
+  std::string readFault;  // the file could not be read: this is why
+};
+
+struct CheckedBoards {
+  TeacherBoardsReport report;
+  std::vector<boardsource::BoardSource> boards;  // the good ones, in chooser order
+};
+
+const boardsource::BigLetters& GameBigLetters() {
+  static const boardsource::BigLetters letters =
+      boardsource::BigLettersOf(kBuiltInBoardStore.glyphIndex);
+  return letters;
+}
+
+CheckedBoards CheckCandidates(const std::vector<Candidate>& candidates) {
+  CheckedBoards checked;
+  std::map<std::string, std::string> namedBy;  // lower-case name -> the first file naming it
+  for (int b = 0; b < kBoardCount; ++b) namedBy[Lower(kBoardNames[b])] = "";
+  for (const Candidate& candidate : candidates) {
+    if (!candidate.readFault.empty()) {
+      checked.report.errors.push_back(candidate.file + ": " + candidate.readFault);
+      continue;
+    }
+    boardsource::BoardCheck check =
+        boardsource::CheckBoardSource(candidate.text, candidate.file, "", GameBigLetters());
+    const std::string& name = check.board.name;
+    if (boardsource::BoardNameFault(name).empty()) {
+      const auto [earlier, isNew] = namedBy.emplace(Lower(name), candidate.file);
+      if (!isNew) {
+        const std::string user =
+            earlier->second.empty() ? "a built-in board" : earlier->second;
+        check.errors.emplace_back(candidate.file, check.board.nameLineNumber,
+                                  "the name \"" + name + "\" is already used by " + user +
+                                      "; choose another name");
+      }
+    }
+    if (check.errors.empty() &&
+        static_cast<int>(checked.boards.size()) == kMaxExtraBoards) {
+      check.errors.emplace_back(candidate.file, 0,
+                                "left out: at most " + std::to_string(kMaxExtraBoards) +
+                                    " boards of your own fit after the eight built-in ones");
+    }
+    std::stable_sort(check.errors.begin(), check.errors.end(),
+                     [](const auto& a, const auto& b) { return a.lineNumber < b.lineNumber; });
+    for (const auto& error : check.errors) checked.report.errors.push_back(error.what());
+    if (check.errors.empty()) checked.boards.push_back(check.board);
+  }
+  std::sort(checked.boards.begin(), checked.boards.end(),
+            [](const auto& a, const auto& b) { return Lower(a.name) < Lower(b.name); });
+  for (const auto& board : checked.boards) checked.report.boardNames.push_back(board.name);
+  return checked;
+}
+
+std::vector<Candidate> ReadCandidates(const std::vector<std::string>& files) {
+  std::vector<Candidate> candidates;
+  for (const std::string& file : files) {
+    Candidate candidate{file, "", ""};
+    candidate.readFault = ReadBoardFile(file, candidate.text);
+    candidates.push_back(std::move(candidate));
+  }
+  return candidates;
+}
+
+std::vector<Candidate> TextCandidates(const std::vector<BoardFileText>& files) {
+  std::vector<Candidate> candidates;
+  for (const BoardFileText& file : files) candidates.push_back({file.file, file.text, ""});
+  return candidates;
+}
+
+TeacherBoardsReport Install(const CheckedBoards& checked) {
+  std::vector<ExtraBoard> extra;
+  for (const auto& board : checked.boards) {
+    extra.push_back({board.name, boardsource::BuildBoardRecord(board)});
+  }
+  InstallExtraBoards(extra);
+  return checked.report;
+}
+
+std::string JoinedLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> BoardFilesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  if (error) return {};
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, ".board") == 0 && name[0] != '.') {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back((fs::path(folder) / name).string());
+  return files;
+}
+
+TeacherBoardsReport LoadTeacherBoards(const std::vector<std::string>& files) {
+  return Install(CheckCandidates(ReadCandidates(files)));
+}
+
+TeacherBoardsReport LoadTeacherBoardTexts(const std::vector<BoardFileText>& files) {
+  return Install(CheckCandidates(TextCandidates(files)));
+}
+
+TeacherBoardsReport CheckTeacherBoards(const std::vector<std::string>& files) {
+  return CheckCandidates(ReadCandidates(files)).report;
+}
+
+std::string DefaultBoardsFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  // A relative XDG_DATA_HOME is not valid and is ignored.
+  if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/quibblex/boards";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/quibblex/boards";
+  return "";
+}
+
+BoardFileError::BoardFileError(const std::vector<std::string>& errors)
+    : std::runtime_error(JoinedLines(errors)), errors(errors) {}
+
+std::string AnswerKeyOfText(const BoardFileText& file) {
+  const CheckedBoards checked = CheckCandidates(TextCandidates({file}));
+  if (!checked.report.errors.empty()) throw BoardFileError(checked.report.errors);
+  const boardsource::BoardSource& board = checked.boards.front();
+  return boardsource::AnswerKeyText(
+      board, board.name + " (from " + fs::path(file.file).filename().string() +
+                 ", after the eight built-in boards in the chooser)");
+}
+
+std::string AnswerKeyOfFile(const std::string& file) {
+  const std::vector<Candidate> candidates = ReadCandidates({file});
+  if (!candidates.front().readFault.empty()) {
+    throw BoardFileError({file + ": " + candidates.front().readFault});
+  }
+  return AnswerKeyOfText({file, candidates.front().text});
+}
+
+// ---- The desktop program's start -----------------------------------------------------------
+
+std::string TakeBoardArguments(std::vector<std::string>& args, StartBoards& boards) {
+  std::vector<std::string> others;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--boards") {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return "--boards needs a folder";
+      boards.folder = args[++i];
+      boards.folderGiven = true;
+    } else if (arg.rfind("--boards=", 0) == 0) {
+      if (arg.size() == 9) return "--boards needs a folder";
+      boards.folder = arg.substr(9);
+      boards.folderGiven = true;
+    } else if (!arg.empty() && arg[0] != '-') {
+      boards.files.push_back(arg);
+    } else {
+      others.push_back(arg);
+    }
+  }
+  args = others;
+  return "";
+}
+
+std::string BoardsErrorsFile() {
+  const std::string folder = DefaultBoardsFolder();
+  if (folder.empty()) return "";
+  return (fs::path(folder).parent_path() / "boards-errors.txt").string();
+}
+
+TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& messages) {
+  std::vector<std::string> folderErrors;
+  std::vector<std::string> files;
+  std::string folder = boards.folder;
+  if (!boards.folderGiven) folder = boards.files.empty() ? DefaultBoardsFolder() : "";
+  std::error_code error;
+  if (!folder.empty()) {
+    if (fs::is_directory(folder, error)) {
+      files = BoardFilesOf(folder);
+    } else if (boards.folderGiven) {
+      folderErrors.push_back(folder + (fs::exists(folder, error)
+                                           ? ": this is not a folder"
+                                           : ": there is no such folder"));
+    }
+  }
+  files.insert(files.end(), boards.files.begin(), boards.files.end());
+  TeacherBoardsReport report = LoadTeacherBoards(files);
+  report.errors.insert(report.errors.begin(), folderErrors.begin(), folderErrors.end());
+
+  const std::string errorsFile = BoardsErrorsFile();
+  if (!report.errors.empty()) {
+    messages << "quibblex: boards left out of the chooser:\n";
+    for (const std::string& line : report.errors) messages << "  " << line << "\n";
+  }
+  if (errorsFile.empty()) return report;
+  const fs::path dataFolder = fs::path(errorsFile).parent_path();
+  if (report.errors.empty() && !fs::is_directory(dataFolder, error)) return report;
+  fs::create_directories(dataFolder, error);
+  std::ofstream out(errorsFile, std::ios::binary | std::ios::trunc);
+  out << "QUIBBLEX: the boards read when the game started last (rewritten at every start)\n"
+      << "Read from: ";
+  std::string sources = folder.empty() ? "" : "the folder " + folder;
+  for (const std::string& file : boards.files) sources += (sources.empty() ? "" : ", ") + file;
+  out << (sources.empty() ? "no boards folder" : sources) << "\n\n";
+  if (report.errors.empty()) {
+    out << "No board was left out.\n";
+  } else {
+    out << "Left out of the chooser:\n";
+    for (const std::string& line : report.errors) out << line << "\n";
+  }
+  out << "\nIn the chooser after the eight built-in boards: ";
+  if (report.boardNames.empty()) out << "none";
+  for (std::size_t i = 0; i < report.boardNames.size(); ++i) {
+    out << (i ? ", " : "") << report.boardNames[i];
+  }
+  out << "\n";
+  out.close();
+  if (!out) {
+    messages << "quibblex: " << errorsFile << " cannot be written\n";
+  } else if (!report.errors.empty()) {
+    messages << "(this list is also in " << errorsFile << ")\n";
+  }
+  return report;
+}

@@ -1,0 +1,77 @@
+// The teachers' own boards, read at run time from board source files: checked with the same
+// rules and messages as the built-in boards, installed after the eight in the chooser (sorted by
+// name), and the bad ones left out with a message naming the file, line and reason. Also the
+// desktop program's start-up reading of its boards folder and the answer key of a board file.
+#pragma once
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Every "*.board" entry of `folder`, as "folder/NAME.board", sorted by name. A folder entry
+// named X.board is listed too, so that it gets its own error. A folder that does not exist or
+// cannot be read gives an empty list.
+std::vector<std::string> BoardFilesOf(const std::string& folder);
+
+struct TeacherBoardsReport {
+  std::vector<std::string> boardNames;  // the boards added, in chooser order
+  std::vector<std::string> errors;      // "FILE:LINE: reason" or "FILE: reason", in file order
+};
+
+// A board file's name (as it is to be named in messages) and its contents.
+struct BoardFileText {
+  std::string file;
+  std::string text;
+};
+
+// Reads and checks the files in the order given and installs the good ones after the eight
+// built-in boards, sorted by name, in place of any earlier set; bad ones are left out. A name
+// already used by a built-in board or an earlier file (letter case aside) is refused, and so are
+// the boards past the kMaxExtraBoards-th good one. Never throws for a bad file.
+TeacherBoardsReport LoadTeacherBoards(const std::vector<std::string>& files);
+// The same for files already read (the browser keeps them in its own storage).
+TeacherBoardsReport LoadTeacherBoardTexts(const std::vector<BoardFileText>& files);
+// The checks of LoadTeacherBoards alone: nothing is installed.
+TeacherBoardsReport CheckTeacherBoards(const std::vector<std::string>& files);
+
+// The boards folder of the desktop game: $XDG_DATA_HOME/quibblex/boards, or
+// ~/.local/share/quibblex/boards when XDG_DATA_HOME is unset (empty when neither is known).
+std::string DefaultBoardsFolder();
+
+// A board file that cannot be played: what() holds every error line, one per line.
+struct BoardFileError : std::runtime_error {
+  explicit BoardFileError(const std::vector<std::string>& errors);
+  std::vector<std::string> errors;
+};
+
+// The printable answer key of a board source file, the text `quibblex-boards key FILE` prints.
+// The file is checked as the game checks a teacher's board (its name must not be a built-in
+// board's); throws BoardFileError with every error when it would be left out.
+std::string AnswerKeyOfFile(const std::string& file);
+std::string AnswerKeyOfText(const BoardFileText& file);
+
+// ---- The desktop program's start -----------------------------------------------------------
+
+// Which boards the desktop program reads at start: the files of `folder` (the default boards
+// folder unless --boards named one) and the board files named on the command line. With board
+// files named and no --boards, only those files are read.
+struct StartBoards {
+  std::string folder;
+  bool folderGiven = false;
+  std::vector<std::string> files;
+};
+
+// Takes "--boards DIR" (or "--boards=DIR") and every argument that does not start with "-" (a
+// board file) out of `args`, leaving the others in order. Returns an error text for a
+// "--boards" without its folder, empty when all is well.
+std::string TakeBoardArguments(std::vector<std::string>& args, StartBoards& boards);
+
+// Where the start-up writes its report of the boards left out: boards-errors.txt beside the
+// default boards folder ($XDG_DATA_HOME/quibblex/boards-errors.txt), whichever boards were read.
+std::string BoardsErrorsFile();
+
+// Reads and installs the start-up boards. Every board left out is told on `messages` (the
+// terminal) and in BoardsErrorsFile(), which is rewritten at each start; a missing default
+// folder is not an error, and nothing is written when there is nothing to tell and the game's
+// data folder does not exist.
+TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& messages);

@@ -1,0 +1,322 @@
+// Teachers' boards read at run time: the board files of a folder, the checks and the boards left
+// out with their messages, the boards installed after the eight and built by BuildBoard through
+// the one read position, the limit on their number, the answer key of a file, and the desktop
+// start (the boards folder, --boards, a board file, the errors file beside the boards folder).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/gamestate.h"
+#include "board/board.h"
+#include "board/boardstore.h"
+#include "board/source/boardsource.h"
+#include "board/teacherboards.h"
+#include "platform/machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A playable board; its first category is `topic`.
+std::string BoardText(const std::string& name, const std::string& topic = "TOPIC") {
+  std::string text = "name: " + name + "\ndaily double: column 5, row 1\n";
+  for (int c = 1; c <= 6; ++c) {
+    text += "category: " + (c == 1 ? topic : "TOPIC " + std::to_string(c)) + "\n";
+    for (int r = 1; r <= 5; ++r) {
+      text += std::to_string(r * 100) + ": CLUE " + std::to_string(c) + " " + std::to_string(r) +
+              " | What is " + std::to_string(c * 10 + r) + "?\n";
+    }
+  }
+  return text + "final: THE END | What is the end?\n";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TeacherBoardsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("quibblex-teacherboards-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.push_back({name, value ? value : "", value != nullptr});
+    }
+    InstallBuiltInBoardStore();
+    ResetBoardLibrary();
+    game = GameState{};
+  }
+
+  void TearDown() override {
+    InstallExtraBoards({});
+    for (const auto& variable : saved_) {
+      if (variable.set) {
+        setenv(variable.name.c_str(), variable.value.c_str(), 1);
+      } else {
+        unsetenv(variable.name.c_str());
+      }
+    }
+    fs::remove_all(root_);
+  }
+
+  fs::path Write(const fs::path& relative, const std::string& text) {
+    const fs::path path = root_ / relative;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::string Path(const fs::path& relative) const { return (root_ / relative).string(); }
+
+  fs::path root_;
+
+ private:
+  struct Variable {
+    std::string name, value;
+    bool set;
+  };
+  std::vector<Variable> saved_;
+};
+
+TEST_F(TeacherBoardsTest, BoardFilesOfAFolderAreItsBoardEntriesSorted) {
+  Write("boards/b.board", "x");
+  Write("boards/A.board", "x");
+  Write("boards/notes.txt", "x");
+  Write("boards/old.board.txt", "x");
+  Write("boards/.hidden.board", "x");
+  fs::create_directories(root_ / "boards/folder.board");
+  EXPECT_EQ(BoardFilesOf(Path("boards")),
+            (std::vector<std::string>{Path("boards/A.board"), Path("boards/b.board"),
+                                      Path("boards/folder.board")}));
+  EXPECT_TRUE(BoardFilesOf(Path("missing")).empty());
+}
+
+TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftOutWithAMessage) {
+  Write("boards/1.board", BoardText("zeta", "ZETA"));
+  Write("boards/2.board", BoardText("Alpha", "ALPHA"));
+  Write("boards/3.board", BoardText("EL_MATH"));        // a built-in board's name
+  Write("boards/4.board", BoardText("ZETA"));           // an earlier file's name
+  std::string broken = BoardText("Broken");
+  broken.replace(broken.find("500: CLUE 2 5"), 13, "500: A CATERPILLAR");
+  broken.replace(broken.find("daily double: column 5, row 1"), 29, "daily double: row 1, row 2");
+  Write("boards/5.board", broken);
+  fs::create_directories(root_ / "boards/6.board");
+  std::vector<std::string> files = BoardFilesOf(Path("boards"));
+  files.push_back(Path("boards/missing.board"));
+
+  const TeacherBoardsReport report = LoadTeacherBoards(files);
+  EXPECT_EQ(report.boardNames, (std::vector<std::string>{"Alpha", "zeta"}));
+  const std::string dir = Path("boards/");
+  EXPECT_EQ(report.errors,
+            (std::vector<std::string>{
+                dir + "3.board:1: the name \"EL_MATH\" is already used by a built-in board; choose "
+                      "another name",
+                dir + "4.board:1: the name \"ZETA\" is already used by " + dir +
+                    "1.board; choose another name",
+                dir + "5.board:2: the Daily Double names the row twice; e.g. \"daily double: "
+                      "column 4, row 2\"",
+                dir + "5.board:14: the word \"CATERPILLAR\" is longer than ten letters",
+                dir + "6.board: this is a folder, not a board file",
+                dir + "missing.board: there is no such file",
+            }));
+
+  ASSERT_EQ(LibraryBoardCount(), 10);
+  EXPECT_EQ(LibraryBoardName(7), "Wld_Geog");
+  EXPECT_EQ(LibraryBoardName(8), "Alpha");
+  EXPECT_EQ(LibraryBoardName(9), "zeta");
+
+  // BuildBoard reads the extra boards through the one read position, like the built-in ones:
+  // index 9 reads ten boards and keeps the last; nothing is left to read after it.
+  for (int i = 0; i < kGlyphIndexEntries; ++i) ReadGlyphIndexEntry();
+  game.chosenBoard = 9;
+  BuildBoard();
+  EXPECT_EQ(BoardLibraryReadPosition(), kGlyphIndexEntries + 7 * 10);
+  EXPECT_EQ(game.board.categoryNames[1], "ZETA      ");
+  EXPECT_EQ(game.board.dailyDoubleColumn, 5);
+  EXPECT_EQ(BoardRecordText(9), boardsource::BuildBoardRecord(boardsource::ParseBoardSource(
+                                    BoardText("zeta", "ZETA"), "z", "", boardsource::BigLettersOf(
+                                                                        kBuiltInBoardStore.glyphIndex))));
+  EXPECT_THROW(BuildBoard(), pc::RunTimeError);
+  RewindBoardLibrary();
+  game.chosenBoard = 8;
+  BuildBoard();
+  EXPECT_EQ(game.board.categoryNames[1], "ALPHA     ");
+
+  // A new set replaces the old one; no files leave the eight alone.
+  LoadTeacherBoards({Path("boards/2.board")});
+  EXPECT_EQ(LibraryBoardCount(), 9);
+  EXPECT_TRUE(LoadTeacherBoards({}).errors.empty());
+  EXPECT_EQ(LibraryBoardCount(), kBoardCount);
+}
+
+TEST_F(TeacherBoardsTest, AtMostAHundredExtraBoards) {
+  std::vector<BoardFileText> files;
+  for (int n = 1; n <= kMaxExtraBoards + 2; ++n) {
+    const std::string name = "B" + std::to_string(1000 + n);
+    files.push_back({name + ".board", BoardText(name)});
+  }
+  files.insert(files.begin() + 50, {"bad.board", ""});  // a bad file does not count
+  const TeacherBoardsReport report = LoadTeacherBoardTexts(files);
+  EXPECT_EQ(report.boardNames.size(), 100u);
+  EXPECT_EQ(report.boardNames.back(), "B1100");
+  EXPECT_EQ(report.errors,
+            (std::vector<std::string>{
+                "bad.board: the file is empty; a board file holds a name, six categories and a final",
+                "B1101.board: left out: at most 100 boards of your own fit after the eight built-in ones",
+                "B1102.board: left out: at most 100 boards of your own fit after the eight built-in ones",
+            }));
+  EXPECT_EQ(LibraryBoardCount(), kBoardCount + 100);
+}
+
+TEST_F(TeacherBoardsTest, AnswerKeyOfAFileOrEveryErrorThatKeepsItOut) {
+  const std::string good = Write("Rocks.board", BoardText("Rocks", "STONES")).string();
+  const std::string key = AnswerKeyOfFile(good);
+  EXPECT_EQ(key.rfind("QUIBBLEX ANSWER KEY: board Rocks (from Rocks.board", 0), 0u) << key;
+  EXPECT_NE(key.find("1. STONES   (column 1, the board shows \"STONE\")"), std::string::npos) << key;
+  EXPECT_NE(key.find("   100/200   |          |  What is 11?\n"
+                     "             | CLUE 1 1 |\n"),
+            std::string::npos)
+      << key;
+
+  std::string text = BoardText("Sample");
+  text.replace(text.find("final: THE END"), 14, "final: THE\xC3\x89ND");
+  const std::string bad = Write("bad.board", text).string();
+  try {
+    AnswerKeyOfFile(bad);
+    FAIL() << "a key for a board the game leaves out";
+  } catch (const BoardFileError& error) {
+    EXPECT_EQ(error.errors,
+              (std::vector<std::string>{
+                  bad + ":1: the name \"Sample\" is already used by a built-in board; choose "
+                        "another name",
+                  bad + ":39: in the clue, \"\xC3\x89\" has no big letter; write it without the "
+                        "accent"}));
+  }
+  EXPECT_THROW(AnswerKeyOfFile(Path("none.board")), BoardFileError);
+}
+
+TEST_F(TeacherBoardsTest, DefaultBoardsFolderFollowsXdgDataHomeThenHome) {
+  setenv("HOME", "/home/teacher", 1);
+  setenv("XDG_DATA_HOME", "/data", 1);
+  EXPECT_EQ(DefaultBoardsFolder(), "/data/quibblex/boards");
+  EXPECT_EQ(BoardsErrorsFile(), "/data/quibblex/boards-errors.txt");
+  setenv("XDG_DATA_HOME", "relative/data", 1);  // not valid: ignored
+  EXPECT_EQ(DefaultBoardsFolder(), "/home/teacher/.local/share/quibblex/boards");
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(DefaultBoardsFolder(), "/home/teacher/.local/share/quibblex/boards");
+}
+
+TEST_F(TeacherBoardsTest, BoardArgumentsAreTakenOutOfTheCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> left;
+    std::string folder;
+    bool folderGiven;
+    std::vector<std::string> files;
+    std::string error;
+  };
+  const Case kCases[] = {
+      {{}, {}, "", false, {}, ""},
+      {{"--window", "--boards", "my boards"}, {"--window"}, "my boards", true, {}, ""},
+      {{"--boards=dir", "--help"}, {"--help"}, "dir", true, {}, ""},
+      {{"quiz.board", "--window", "more.board"}, {"--window"}, "", false, {"quiz.board", "more.board"}, ""},
+      {{"--boards"}, {"--boards"}, "", false, {}, "--boards needs a folder"},
+      {{"--boards="}, {"--boards="}, "", false, {}, "--boards needs a folder"},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> args = c.args;
+    StartBoards boards;
+    const std::string error = TakeBoardArguments(args, boards);
+    EXPECT_EQ(error, c.error);
+    if (!error.empty()) continue;
+    EXPECT_EQ(args, c.left);
+    EXPECT_EQ(boards.folder, c.folder);
+    EXPECT_EQ(boards.folderGiven, c.folderGiven);
+    EXPECT_EQ(boards.files, c.files);
+  }
+}
+
+TEST_F(TeacherBoardsTest, DesktopStartReadsTheBoardsFolderAndRewritesTheErrorsFileBesideIt) {
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  const fs::path errorsFile = root_ / "quibblex/boards-errors.txt";
+  std::ostringstream messages;
+
+  // No boards folder: nothing to tell and nothing written.
+  TeacherBoardsReport report = LoadStartBoards(StartBoards{}, messages);
+  EXPECT_TRUE(report.boardNames.empty() && report.errors.empty());
+  EXPECT_EQ(messages.str(), "");
+  EXPECT_FALSE(fs::exists(root_ / "quibblex"));
+
+  // A good board and a bad one.
+  Write("quibblex/boards/Good.board", BoardText("Good"));
+  const fs::path bad = Write("quibblex/boards/bad.board", "name: Bad\n");
+  report = LoadStartBoards(StartBoards{}, messages);
+  EXPECT_EQ(report.boardNames, std::vector<std::string>{"Good"});
+  EXPECT_EQ(LibraryBoardName(8), "Good");
+  const std::string badLine = bad.string() + ":1: the Daily Double is missing";
+  EXPECT_NE(messages.str().find("quibblex: boards left out of the chooser:\n  " + badLine),
+            std::string::npos)
+      << messages.str();
+  EXPECT_NE(messages.str().find("(this list is also in " + errorsFile.string() + ")"),
+            std::string::npos);
+  std::string written = ReadFile(errorsFile);
+  EXPECT_NE(written.find("\n" + badLine), std::string::npos) << written;
+  EXPECT_NE(written.find("In the chooser after the eight built-in boards: Good\n"), std::string::npos);
+
+  // The next start rewrites it: the bad board mended, nothing is left out.
+  Write("quibblex/boards/bad.board", BoardText("Bad"));
+  messages.str("");
+  report = LoadStartBoards(StartBoards{}, messages);
+  EXPECT_EQ(report.boardNames, (std::vector<std::string>{"Bad", "Good"}));
+  EXPECT_EQ(messages.str(), "");
+  written = ReadFile(errorsFile);
+  EXPECT_EQ(written.find(badLine), std::string::npos) << written;
+  EXPECT_NE(written.find("No board was left out.\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("In the chooser after the eight built-in boards: Bad, Good\n"),
+            std::string::npos);
+}
+
+TEST_F(TeacherBoardsTest, DesktopStartWithAFolderOrBoardFilesReadsOnlyThose) {
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  Write("quibblex/boards/Default.board", BoardText("Default"));
+  Write("class/Other.board", BoardText("Other"));
+  const std::string single = Write("Single.board", BoardText("Single")).string();
+  std::ostringstream messages;
+
+  StartBoards folder;
+  folder.folder = Path("class");
+  folder.folderGiven = true;
+  EXPECT_EQ(LoadStartBoards(folder, messages).boardNames, std::vector<std::string>{"Other"});
+
+  StartBoards file;
+  file.files = {single};
+  EXPECT_EQ(LoadStartBoards(file, messages).boardNames, std::vector<std::string>{"Single"});
+  EXPECT_EQ(LibraryBoardCount(), kBoardCount + 1);
+  EXPECT_EQ(messages.str(), "");
+
+  // A folder that is not there is told like a bad board; the errors file goes beside the
+  // default boards folder, never into the folder or file given.
+  StartBoards missing;
+  missing.folder = Path("nowhere");
+  missing.folderGiven = true;
+  const TeacherBoardsReport report = LoadStartBoards(missing, messages);
+  EXPECT_EQ(report.errors, std::vector<std::string>{Path("nowhere") + ": there is no such folder"});
+  EXPECT_NE(ReadFile(root_ / "quibblex/boards-errors.txt").find(Path("nowhere")), std::string::npos);
+  EXPECT_FALSE(fs::exists(root_ / "boards-errors.txt"));
+  EXPECT_FALSE(fs::exists(root_ / "class/boards-errors.txt"));
+}
+
+}  // namespace
