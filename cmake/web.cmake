@@ -22,16 +22,18 @@ target_sources(qx_platform PRIVATE ${QX_NATIVE_BUILD}/generated/fonts.cpp)
 foreach(dir console setup gfx sound board)
   qx_folder_library(qx_${dir} ${CMAKE_SOURCE_DIR}/${dir})
 endforeach()
+qx_folder_library(qx_boardsource ${CMAKE_SOURCE_DIR}/board/source)
 target_sources(qx_board PRIVATE ${QX_NATIVE_BUILD}/generated/boardstore.cpp)
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 list(FILTER app_srcs EXCLUDE REGEX "/main\\.cpp$")
 add_library(qx_app STATIC ${app_srcs})
 
 set(web_dir ${CMAKE_SOURCE_DIR}/platform/web)
-add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/web_keys.cpp)
+add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/web_keys.cpp
+  ${web_dir}/page_boards.cpp)
 set_target_properties(quibblex PROPERTIES SUFFIX .js)
 target_link_libraries(quibblex PRIVATE
-  -Wl,--start-group qx_app qx_setup qx_board qx_gfx qx_sound qx_console qx_platform -Wl,--end-group)
+  -Wl,--start-group qx_app qx_setup qx_board qx_boardsource qx_gfx qx_sound qx_console qx_platform -Wl,--end-group)
 set(embedded)
 foreach(picture ${pictures})
   if(NOT EXISTS ${QX_NATIVE_BUILD}/bin/${picture})
@@ -41,7 +43,7 @@ foreach(picture ${pictures})
 endforeach()
 target_link_options(quibblex PRIVATE ${embedded}
   -sASYNCIFY -sASYNCIFY_IMPORTS=qx_sleep -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_qx_snapshot,_qx_snapshot_width,_qx_snapshot_height)
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_qx_snapshot,_qx_snapshot_width,_qx_snapshot_height,_qx_install_boards,_qx_make_answer_key)
 set_property(TARGET quibblex APPEND PROPERTY LINK_DEPENDS
   ${QX_NATIVE_BUILD}/bin/quib1.drw ${QX_NATIVE_BUILD}/bin/SQ.BRD ${QX_NATIVE_BUILD}/bin/DQ.BRD)
 
