@@ -6,7 +6,7 @@
 // changes lose nothing. Also: the messages for a browser without scripts or WebAssembly.
 //
 //   node page_test.mjs PAGE RUNNER   (the page, and quibblex-script of a native build)
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -194,6 +194,7 @@ async function main() {
     await compareSnapshot(page, "teams", outDir, "teams after Play again");
     await page.close();
 
+    await checkTeachersBoards(browser, work);
     await checkWithoutScripts(browser);
     await checkWithoutWebAssembly(browser);
   } finally {
@@ -265,6 +266,107 @@ async function checkAudio(page) {
         "every tone starts on the audio clock at its machine time");
   check(played.every((t) => Math.abs(1193182 / Math.round(1193182 / t.frequency) - t.frequency) < 1e-9),
         "every tone sounds at the exact pitch of its timer divisor");
+}
+
+// Teachers' boards in the page: added with the button and by a drop, kept over a reload, in the
+// chooser after the eight exactly as the runner shows them with the same files, the bad one left
+// out with the runner's message, a printable answer key, and gone again when removed.
+async function checkTeachersBoards(browser, work) {
+  const folder = path.join(work, "boards");
+  fs.mkdirSync(folder);
+  const sample = fs.readFileSync(path.join(here, "../../board/boards/Sample.board"), "utf8");
+  const boardFile = (file, text) => {
+    fs.writeFileSync(path.join(folder, file), text);
+    return path.join(folder, file);
+  };
+  const volcano = boardFile("volcano.board", sample.replace(/^name: Sample$/m, "name: Volcano"));
+  const broken = boardFile("broken.board", sample.replace(/^name: Sample$/m, "name: Broken")
+      .replace("100: IT IS THE RED PLANET", "100: IT IS THE RED PLANET NEXT TO THE EARTH AND FAR FROM THE SUN"));
+  const riversText = sample.replace(/^name: Sample$/m, "name: Rivers");
+  boardFile("rivers.board", riversText);
+
+  const outDir = path.join(work, "boards-runner");
+  const scriptFile = path.join(here, "boards.qxs");
+  const run = spawnSync(runnerPath, [scriptFile, "--out", outDir, "--boards", folder], { encoding: "utf8" });
+  const runnerErrors = run.stderr.split("\n").filter((l) => l.startsWith(folder + "/"))
+      .map((l) => l.slice(folder.length + 1));
+  const boardsTool = path.join(path.dirname(runnerPath), "quibblex-boards");
+  const key = execFileSync(boardsTool, ["key", volcano], { encoding: "utf8" });
+
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("dialog", (d) => d.accept());  // leaving the page while a game runs asks first
+  await page.setViewport({ width: 1280, height: 800 });
+  await page.goto(pageUrl);
+  await settled(page);
+  const input = await page.$("#board-files");
+  await input.uploadFile(volcano, broken);
+  await page.waitForFunction(() => QX.boards.names.length + QX.boards.errors.length >= 2);
+  await page.evaluate((text) => {
+    const drop = new DataTransfer();
+    drop.items.add(new File([text], "rivers.board"));
+    drop.items.add(new File(["not a board"], "notes.txt"));
+    window.dispatchEvent(new DragEvent("drop", { dataTransfer: drop, cancelable: true }));
+  }, riversText);
+  await page.waitForFunction(() => QX.boards.names.includes("Rivers"));
+  let state = await page.evaluate(() => ({
+    names: QX.boards.names, errors: QX.boards.errors,
+    notes: document.getElementById("board-notes").textContent,
+    panel: !document.getElementById("boards").hidden,
+    listed: Array.from(document.querySelectorAll("#board-list .file")).map((e) => e.textContent),
+    shownErrors: document.getElementById("board-list").innerText }));
+  check(JSON.stringify(state.names) === JSON.stringify(["Rivers", "Volcano"]),
+        `added boards in the chooser: ${state.names.join(", ")}`);
+  check(state.panel && JSON.stringify(state.listed) === JSON.stringify(["broken.board", "rivers.board", "volcano.board"]),
+        `the files are listed beside the game: ${state.listed.join(", ")}`);
+  check(runnerErrors.length > 0 && JSON.stringify(state.errors) === JSON.stringify(runnerErrors),
+        `the bad board is left out with the runner's message: ${state.errors.join(" / ")}`);
+  check(runnerErrors.every((line) => state.shownErrors.includes(line)), "its message is shown beside the game");
+  check(state.notes.includes("notes.txt: not a board file"), "a dropped file that is no board file is named");
+
+  // Kept over a reload; the game then plays with them as the runner does.
+  await page.reload();
+  await settled(page);
+  state = await page.evaluate(() => QX.boards.names);
+  check(JSON.stringify(state) === JSON.stringify(["Rivers", "Volcano"]), "the boards are there after a reload");
+  for (const [command, ...args] of readScript(scriptFile)) {
+    if (command === "snap") await compareSnapshot(page, args[0], outDir, `${args[0]} with teachers' boards`);
+    else for (const name of args) {
+      await page.keyboard.press(keyCode(name));
+      await settled(page);
+    }
+  }
+
+  // The answer key, as quibblex-boards prints it, in a view for printing.
+  await page.evaluate(() => {
+    const items = Array.from(document.querySelectorAll("#board-list li"));
+    items.find((li) => li.querySelector(".file").textContent === "volcano.board")
+        .querySelectorAll("button")[0].click();
+  });
+  const shownKey = await page.evaluate(() => !document.getElementById("key-view").hidden &&
+                                             document.getElementById("key-text").textContent);
+  check(shownKey === key, "the answer key equals quibblex-boards key of the same file");
+  await page.click("#key-close");
+
+  // Removed: out of the list and the storage.
+  await page.evaluate(() => {
+    const items = Array.from(document.querySelectorAll("#board-list li"));
+    items.find((li) => li.querySelector(".file").textContent === "volcano.board")
+        .querySelectorAll("button")[1].click();
+  });
+  check(JSON.stringify(await page.evaluate(() => QX.boards.names)) === JSON.stringify(["Rivers"]),
+        "a removed board leaves the chooser's list");
+  await page.reload();
+  await settled(page);
+  const after = await page.evaluate(() => ({
+    names: QX.boards.names,
+    listed: Array.from(document.querySelectorAll("#board-list .file")).map((e) => e.textContent) }));
+  check(JSON.stringify(after.names) === JSON.stringify(["Rivers"]) &&
+        JSON.stringify(after.listed) === JSON.stringify(["broken.board", "rivers.board"]),
+        "and stays removed after a reload");
+  check(errors.length === 0, `no page errors with teachers' boards${errors.length ? ": " + errors.join("; ") : ""}`);
+  await page.close();
 }
 
 async function checkWithoutScripts(browser) {
