@@ -347,7 +347,12 @@ async function checkTeachersBoards(browser, work) {
   const shownKey = await page.evaluate(() => !document.getElementById("key-view").hidden &&
                                              document.getElementById("key-text").textContent);
   check(shownKey === key, "the answer key equals quibblex-boards key of the same file");
-  await page.click("#key-close");
+  // Over the answer key, keys are not the game's; Esc closes it.
+  for (const code of ["KeyQ", "Enter", "ArrowDown"]) await page.keyboard.press(code);
+  await page.keyboard.press("Escape");
+  check(await page.evaluate(() => document.getElementById("key-view").hidden), "Esc closes the answer key");
+  await settled(page);
+  await compareSnapshot(page, "board", outDir, "board after keys over the answer key");
 
   // Removed: out of the list and the storage.
   await page.evaluate(() => {
