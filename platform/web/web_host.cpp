@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/scaling.h"
+#include "platform/squarewave.h"
 #include "platform/web/web_keys.h"
 
 // ---- The page's side ------------------------------------------------------------------------
@@ -220,7 +221,7 @@ void WebHost::State::Schedule(const SoundEntry& entry) {
   char line[128];
   std::snprintf(line, sizeof line, "%.2f %d %.2f %s", CyclesToTicks(entry.start - startCycles),
                 entry.frequencyHz, CyclesToTicks(entry.length), KindName(entry.kind));
-  const double frequencyHz = entry.divisor > 0 ? double(kTimerHz) / entry.divisor : 0.0;
+  const double frequencyHz = DivisorFrequencyHz(entry.divisor);  // 0 for a pause
   const Cycles now = Now();
   qx_sound(CyclesToSeconds(entry.start - startCycles), CyclesToSeconds(entry.soundingLength),
            frequencyHz, CyclesToSeconds(now - startCycles), entry.start > now ? 1 : 0, line);
