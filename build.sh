@@ -2,14 +2,21 @@
 # Installs what is missing (Debian packages), builds QUIBBLEX, then plays it or runs every test.
 #   ./build.sh play   build and start the game
 #   ./build.sh test   build and run every test, then again under AddressSanitizer and UBSan
+#   ./build.sh web    build the browser page build/web/quibblex.html (one self-contained file)
 #   ./build.sh deb    build the Debian package build/deb/quibblex_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
-          dpkg-dev file desktop-file-utils appstream xvfb xdotool)
+          console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core)
+case "$mode" in
+  web) packages+=(emscripten) ;;
+  test) packages+=(emscripten chromium dpkg-dev file desktop-file-utils appstream xvfb xdotool) ;;
+  deb) packages+=(dpkg-dev file) ;;
+esac
+# npm for the browser test's one package (puppeteer-core); any node.js that has npm will do.
+if [ "$mode" = test ] && ! command -v npm >/dev/null; then packages+=(nodejs npm); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,6 +38,17 @@ build() {  # build DIR [cmake options...]
   cmake --build "$dir" -j "$jobs"
 }
 
+# The page: the generated fonts, board store and pictures come from the native build, since the
+# tools that make them run natively; then the Emscripten build of the game puts it all in one file.
+build_web() {
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build/release -j "$jobs" --target pictures qx_fonts qx_board
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # where Debian's emscripten finds its helpers
+  emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DQX_NATIVE_BUILD="$PWD/build/release" >/dev/null
+  cmake --build build/web -j "$jobs"
+  echo "The page: build/web/quibblex.html ($(stat -c %s build/web/quibblex.html) bytes)"
+}
+
 case "$mode" in
   play)
     build build/release -DQUIBBLEX_BENCH=OFF
@@ -39,8 +57,14 @@ case "$mode" in
   test)
     build build/release
     (cd build/release && ctest --output-on-failure -j "$jobs")
+    build_web
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    node tests/web/page_test.mjs build/web/quibblex.html build/release/bin/quibblex-script
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+    ;;
+  web)
+    build_web
     ;;
   deb)
     # Only what the package holds is built; the package's library dependencies come from
@@ -51,7 +75,7 @@ case "$mode" in
     echo "Install it with: sudo apt install ./$(ls build/deb/quibblex_*.deb | head -1)"
     ;;
   *)
-    echo "usage: $0 play|test|deb" >&2
+    echo "usage: $0 play|test|web|deb" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,5 @@
-// The scancode table, the US characters table and the layout rule for one key press.
+// The scancode table, and the layout rule applied to SDL key events.
 #include "platform/sdl/sdl_keymap.h"
-
-#include <utility>
 
 namespace pc {
 
@@ -69,35 +67,6 @@ constexpr ScancodeKey kScancodeKeys[] = {
     {SDL_SCANCODE_RALT, KeyId::RightAlt},
 };
 
-// Letter keys in alphabetical order.
-constexpr KeyId kLetterKeys[26] = {
-    KeyId::A, KeyId::B, KeyId::C, KeyId::D, KeyId::E, KeyId::F, KeyId::G, KeyId::H, KeyId::I,
-    KeyId::J, KeyId::K, KeyId::L, KeyId::M, KeyId::N, KeyId::O, KeyId::P, KeyId::Q, KeyId::R,
-    KeyId::S, KeyId::T, KeyId::U, KeyId::V, KeyId::W, KeyId::X, KeyId::Y, KeyId::Z};
-
-// The digit row, 1 to 0 as on the keyboard.
-constexpr KeyId kDigitRowKeys[10] = {KeyId::Digit1, KeyId::Digit2, KeyId::Digit3, KeyId::Digit4,
-                                     KeyId::Digit5, KeyId::Digit6, KeyId::Digit7, KeyId::Digit8,
-                                     KeyId::Digit9, KeyId::Digit0};
-
-// The US characters of the keys that are neither letters nor digits: unshifted, shifted.
-struct PunctuationKey {
-  KeyId key;
-  char normal, shifted;
-};
-constexpr PunctuationKey kPunctuationKeys[] = {
-    {KeyId::Minus, '-', '_'},       {KeyId::Equals, '=', '+'},
-    {KeyId::LeftBracket, '[', '{'}, {KeyId::RightBracket, ']', '}'},
-    {KeyId::Semicolon, ';', ':'},   {KeyId::Apostrophe, '\'', '"'},
-    {KeyId::Grave, '`', '~'},       {KeyId::Backslash, '\\', '|'},
-    {KeyId::Comma, ',', '<'},       {KeyId::Period, '.', '>'},
-    {KeyId::Slash, '/', '?'},
-};
-constexpr char kShiftedDigitRow[] = "!@#$%^&*()";  // Shift with 1, 2, ... 9, 0
-
-bool IsPrintableAscii(int c) { return c >= 32 && c <= 126; }
-bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // A keycode that stands for a character the key types (not a named key such as F1 or keypad 8).
 bool IsCharacterKeycode(SDL_Keycode key) {
   return (key & SDLK_SCANCODE_MASK) == 0 && key >= 32 && key != SDLK_DELETE;
@@ -107,10 +76,10 @@ bool IsCharacterKeycode(SDL_Keycode key) {
 
 std::optional<KeyId> KeyForScancode(SDL_Scancode scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-    return kLetterKeys[scancode - SDL_SCANCODE_A];
+    return KeyForCharacter('a' + (scancode - SDL_SCANCODE_A))->key;
   }
   if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-    return kDigitRowKeys[scancode - SDL_SCANCODE_1];
+    return KeyForCharacter("1234567890"[scancode - SDL_SCANCODE_1])->key;
   }
   if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
     return static_cast<KeyId>(static_cast<int>(KeyId::F1) + (scancode - SDL_SCANCODE_F1));
@@ -121,73 +90,13 @@ std::optional<KeyId> KeyForScancode(SDL_Scancode scancode) {
   return std::nullopt;
 }
 
-std::optional<CharacterKey> KeyForCharacter(int character) {
-  if (character >= 'a' && character <= 'z') return CharacterKey{kLetterKeys[character - 'a'], false};
-  if (character >= 'A' && character <= 'Z') return CharacterKey{kLetterKeys[character - 'A'], true};
-  if (character == '0') return CharacterKey{KeyId::Digit0, false};
-  if (character >= '1' && character <= '9') {
-    return CharacterKey{kDigitRowKeys[character - '1'], false};
-  }
-  if (character == ' ') return CharacterKey{KeyId::Space, false};
-  for (int i = 0; i < 10; ++i) {
-    if (kShiftedDigitRow[i] == character) return CharacterKey{kDigitRowKeys[i], true};
-  }
-  for (const PunctuationKey& p : kPunctuationKeys) {
-    if (p.normal == character) return CharacterKey{p.key, false};
-    if (p.shifted == character) return CharacterKey{p.key, true};
-  }
-  return std::nullopt;
-}
-
 KeyStroke KeyStrokeFor(SDL_Scancode scancode, SDL_Keycode layoutKey, bool shiftHeld,
                        int typedCharacter) {
-  // Letters: the layout's letter, Shift and the PC's Caps Lock decide the case.
-  if (layoutKey >= 'a' && layoutKey <= 'z') return {kLetterKeys[layoutKey - 'a'], ShiftChange::AsHeld};
-
   if (IsCharacterKeycode(layoutKey)) {
-    // Shifted, the layout's own character for the key is the one the host typed.
-    if (shiftHeld && IsPrintableAscii(typedCharacter) && !IsLetter(typedCharacter)) {
-      if (auto typed = KeyForCharacter(typedCharacter)) {
-        return {typed->key, typed->shifted ? ShiftChange::AsHeld : ShiftChange::Remove};
-      }
-    }
-    if (IsPrintableAscii(layoutKey)) {
-      if (auto unshifted = KeyForCharacter(layoutKey)) {
-        const bool add = unshifted->shifted && !shiftHeld;
-        return {unshifted->key, add ? ShiftChange::Add : ShiftChange::AsHeld};
-      }
-    }
+    if (auto stroke = LayoutKeyStroke(layoutKey, shiftHeld, typedCharacter)) return *stroke;
   }
-
   if (auto key = KeyForScancode(scancode)) return {*key, ShiftChange::AsHeld};
   return {};
-}
-
-void DeliverKeyStroke(Keyboard& keyboard, const KeyStroke& stroke) {
-  if (stroke.key == KeyId::None) return;
-  switch (stroke.shift) {
-    case ShiftChange::AsHeld:
-      keyboard.KeyDown(stroke.key);
-      break;
-    case ShiftChange::Add:
-      keyboard.KeyDown(KeyId::LeftShift);
-      keyboard.KeyDown(stroke.key);
-      keyboard.KeyUp(KeyId::LeftShift);
-      break;
-    case ShiftChange::Remove: {
-      const std::uint8_t held = keyboard.lockState & (lockbit::LeftShift | lockbit::RightShift);
-      keyboard.KeyUp(KeyId::LeftShift);
-      keyboard.KeyUp(KeyId::RightShift);
-      keyboard.KeyDown(stroke.key);
-      if (held & lockbit::LeftShift) keyboard.KeyDown(KeyId::LeftShift);
-      if (held & lockbit::RightShift) keyboard.KeyDown(KeyId::RightShift);
-      break;
-    }
-  }
-}
-
-bool IsLockKey(KeyId key) {
-  return key == KeyId::CapsLock || key == KeyId::NumLock || key == KeyId::ScrollLock;
 }
 
 }  // namespace pc
