@@ -21,6 +21,7 @@
 #include "platform/scaling.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/startup_trace.h"
 #include "platform/squarewave.h"
 
 namespace pc {
@@ -107,6 +108,7 @@ struct SdlHost::State {
   int windowedWidth = 960;  // the window's size out of full-screen
   int windowedHeight = 720;
   bool mustPresent = true;  // the window lost or changed its picture
+  bool firstPictureShown = false;
   Frame frame;
   DisplayState shown;
   DisplayState current;
@@ -160,18 +162,21 @@ void SdlHost::State::OpenWindow() {
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   if (window == nullptr) return;
+  TraceStartupStep("window");
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
     SDL_DestroyWindow(window);
     window = nullptr;
     return;
   }
+  TraceStartupStep("renderer");
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);  // keyboard only when full-screen
   graphics = true;
   // Black until the program shows something.
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
+  TraceStartupStep("black");
 }
 
 void SdlHost::State::Present(bool blinkOn) {
@@ -210,6 +215,10 @@ void SdlHost::State::Present(bool blinkOn) {
   SDL_RenderCopy(renderer, texture, nullptr, &target);
   SDL_RenderPresent(renderer);
 
+  if (!firstPictureShown) {
+    firstPictureShown = true;
+    TraceStartupStep("picture");
+  }
   shown = current;
   mustPresent = false;
 }
@@ -387,14 +396,17 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
   s.counterStart = SDL_GetPerformanceCounter();
   s.startCycles = SecondsToCycles(SecondsSinceLocalMidnight());
 
+  TraceStartupStep("host");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    TraceStartupStep("video");
     if (DisplayDriverUsable(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
       s.OpenWindow();
     }
     if (!s.graphics) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   s.OpenAudio();
+  TraceStartupStep("audio");
 }
 
 SdlHost::~SdlHost() {
