@@ -27,7 +27,7 @@ import sys
 import tempfile
 import time
 
-STEPS = ["host", "video", "window", "renderer", "black", "audio", "picture"]
+STEPS = ["host", "video", "window", "renderer", "black", "idle", "drawn", "picture", "audio"]
 
 # A short whole game: three teams, no clock, no sound; a board; three answers buzzed in;
 # the help menu's Final; the game-over menu's quit. (key, pause after it in seconds)
@@ -155,13 +155,15 @@ def startup(args):
                 process = subprocess.Popen([args.game], env=env, stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL)
                 steps = wait_for_step(trace, "picture", process)
+                time.sleep(0.3)
+                steps = read_trace(trace)
                 firsts.append((steps["picture"] - t0) / 1e6)
                 previous = t0
+                print("  " + " ".join(f"{s} {(steps[s] - t0) / 1e6:.1f}" for s in STEPS if s in steps))
                 for s in STEPS:
                     if s in steps:
                         step_times[s].append((steps[s] - previous) / 1e6)
                         previous = steps[s]
-                time.sleep(0.3)
                 for key, pause in GAME_KEYS:
                     display.key(key)
                     time.sleep(pause)

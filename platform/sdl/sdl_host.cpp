@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -43,6 +44,8 @@ constexpr int kRampSamplesPerSecond = 3000;  // 1/3000 s ramps: 16 samples at 48
 // back in step with machine time when the next sound comes.
 constexpr double kQuietSecondsBeforePause = 2.0;
 
+constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
+
 constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
 
 double SecondsSinceLocalMidnight() {
@@ -55,6 +58,36 @@ double SecondsSinceLocalMidnight() {
       std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
   fraction = std::clamp(fraction, 0.0, 0.999999);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+// The audio library's own messages are not for the user: the host says in one line when there
+// is no sound. ALSA prints its errors (no card, no default device) through a handler of its own,
+// which is replaced by a silent one in the library SDL loads; SDL's audio log is dropped.
+void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+SDL_LogOutputFunction defaultLogOutput = nullptr;
+void* defaultLogUserdata = nullptr;
+
+void SDLCALL LogWithoutAudio(void* userdata, int category, SDL_LogPriority priority,
+                             const char* message) {
+  if (category == SDL_LOG_CATEGORY_AUDIO) return;
+  if (defaultLogOutput != nullptr) defaultLogOutput(userdata, category, priority, message);
+}
+
+void SilenceAudioLibraries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // The library stays loaded for the whole run, so SDL's own loading of it finds this one.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+      set(&SilentAlsaHandler);
+    }
+  }
+  SDL_LogGetOutputFunction(&defaultLogOutput, &defaultLogUserdata);
+  SDL_LogSetOutputFunction(&LogWithoutAudio, defaultLogUserdata);
 }
 
 // Everything the picture is made from. When it has not changed since the last picture, the
@@ -105,6 +138,7 @@ struct SdlHost::State {
   int textureWidth = 0;
   int textureHeight = 0;
   bool fullscreen = true;
+  bool fullscreenPending = false;  // full-screen, but not yet asked of the window manager
   int windowedWidth = 960;  // the window's size out of full-screen
   int windowedHeight = 720;
   bool mustPresent = true;  // the window lost or changed its picture
@@ -120,10 +154,12 @@ struct SdlHost::State {
   std::mutex audioLock;
   std::optional<SquareWaveSynth> synth;
   std::vector<ToneSpan> incoming;
+  bool audioProbed = false;   // main thread only: the device was looked for
   bool audioRunning = false;  // main thread only
   Cycles soundEnd = 0;        // main thread only: when the last scheduled sound ends
 
   void OpenWindow();
+  void FinishFullscreen();
   void OpenAudio();
   void CloseAll();
 
@@ -151,11 +187,13 @@ void SdlHost::State::OpenWindow() {
     windowedHeight = fit.height;
   }
   // Created over the whole desktop, so that it covers the screen even where no window manager
-  // carries out the full-screen request.
+  // carries out the full-screen request. That request waits for the window manager's answer
+  // (a tenth of a second where there is none), so it is made once the first picture shows.
   if (fullscreen) {
     window = SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
-                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
                                   SDL_WINDOW_ALLOW_HIGHDPI);
+    fullscreenPending = true;
   } else {
     window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               windowedWidth, windowedHeight,
@@ -172,11 +210,15 @@ void SdlHost::State::OpenWindow() {
   TraceStartupStep("renderer");
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);  // keyboard only when full-screen
   graphics = true;
-  // Black until the program shows something.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
-  TraceStartupStep("black");
+}
+
+// The full-screen request of a window that opened full-screen, once its first picture shows.
+void SdlHost::State::FinishFullscreen() {
+  if (!fullscreenPending) return;
+  fullscreenPending = false;
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowBordered(window, SDL_TRUE);  // for the window Alt+Enter leaves full-screen to
+  mustPresent = true;
 }
 
 void SdlHost::State::Present(bool blinkOn) {
@@ -195,6 +237,7 @@ void SdlHost::State::Present(bool blinkOn) {
   RenderFrame(video, blinkOn, frame);
   if (frame.width <= 0 || frame.height <= 0) return;
 
+  if (!firstPictureShown) TraceStartupStep("drawn");
   if (texture == nullptr || textureWidth != frame.width || textureHeight != frame.height) {
     if (texture != nullptr) SDL_DestroyTexture(texture);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
@@ -224,6 +267,7 @@ void SdlHost::State::Present(bool blinkOn) {
 }
 
 void SdlHost::State::ToggleFullscreen() {
+  FinishFullscreen();
   if (fullscreen) {
     if (SDL_SetWindowFullscreen(window, 0) != 0) return;
     SDL_SetWindowSize(window, windowedWidth, windowedHeight);
@@ -313,7 +357,13 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
 // ---- Sound ----------------------------------------------------------------------------------
 
 void SdlHost::State::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (audioProbed) return;
+  audioProbed = true;
+  SilenceAudioLibraries();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::cerr << kSoundOffMessage << std::endl;
+    return;
+  }
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedSampleRateHz;
   wanted.format = AUDIO_F32SYS;
@@ -326,6 +376,7 @@ void SdlHost::State::OpenAudio() {
                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (audioDevice == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::cerr << kSoundOffMessage << std::endl;
     return;
   }
   // Machine time maps to samples from here on; a sound is rendered this much behind its time so
@@ -345,11 +396,13 @@ void SDLCALL SdlHost::State::AudioCallback(void* userdata, Uint8* stream, int by
 
 // The speaker is fresh after every power-on: hand its timetable to the audio thread.
 void SdlHost::State::AttachSpeaker() {
-  if (audioDevice == 0 || M().speaker.onScheduled) return;
+  if ((audioProbed && audioDevice == 0) || M().speaker.onScheduled) return;
   M().speaker.onScheduled = [this](const SoundEntry& entry) { Schedule(entry); };
 }
 
 void SdlHost::State::Schedule(const SoundEntry& entry) {
+  OpenAudio();
+  if (audioDevice == 0) return;
   const ToneSpan span = SpanForEntry(entry, sampleClock);
   if (span.divisor == 0 || span.lengthSamples <= 0) return;  // pauses are silence anyway
   soundEnd = std::max(soundEnd, entry.start + entry.soundingLength);
@@ -398,6 +451,12 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
 
   TraceStartupStep("host");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // SDL's software renderer: quick to start and light, and plenty for a picture that changes
+  // only on a key (an accelerated one starts a GL library: half a second and 90 MB more under
+  // a software GL). The window's own picture is then plain memory too. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     TraceStartupStep("video");
     if (DisplayDriverUsable(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
@@ -405,8 +464,8 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
     }
     if (!s.graphics) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  s.OpenAudio();
-  TraceStartupStep("audio");
+  // With a window, the audio device is looked for once the first picture shows.
+  if (!s.graphics) s.OpenAudio();
 }
 
 SdlHost::~SdlHost() {
@@ -425,6 +484,7 @@ void SdlHost::ReportToUser(const std::string& message) { std::cerr << message <<
 
 void SdlHost::Idle(IdleReason reason, Cycles until) {
   State& s = *state_;
+  if (!s.firstPictureShown) TraceStartupStep("idle");
   s.AttachSpeaker();
   const Cycles blinkPhaseCycles = SecondsToCycles(kBlinkPhaseSeconds);
 
@@ -447,6 +507,12 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     s.PauseAudioWhenQuiet(now);
     const bool blinkOn = (now / blinkPhaseCycles) % 2 == 0;
     s.Present(blinkOn);
+    if (s.firstPictureShown && !s.audioProbed) {
+      s.FinishFullscreen();
+      s.OpenAudio();
+      TraceStartupStep("audio");
+      continue;  // events that came meanwhile
+    }
 
     if (reason == IdleReason::Key ? M().keyboard.Waiting() : now >= until) return;
 
