@@ -8,6 +8,9 @@
   desktop_bench.py idle GAME [--audio none|disk] [--seconds S]
       Wake-ups a second and share of a core while the game waits for a key on the board with
       nothing sounding, with an audio device (SDL's disk driver) or without one.
+  desktop_bench.py shots GAME OUT_PREFIX [--size WxH]
+      Screenshots of the setup screen and of the board, whole and as a crop of their letters
+      at the screen's own pixels (OUT_PREFIX-setup.png, -setup-crop.png, -board.png, ...).
   desktop_bench.py drift DRIFT_PROGRAM [--delay-ms D]
       Plays a known tune through the desktop host into SDL's disk driver (whose clock runs fast
       when SDL_DISKAUDIODELAY is below the buffer's length) and counts the tone segments heard.
@@ -248,6 +251,41 @@ def idle(args):
     print(f"terminal: {len(lines)} line(s)" + "".join(f"\n  | {l}" for l in lines[:10]))
 
 
+def shots(args):
+    display = VirtualDisplay(args.size)
+    width, height = (int(v) for v in args.size.split("x"))
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            process = subprocess.Popen([args.game], env=game_environment(
+                display.display, {"QUIBBLEX_STARTUP_TRACE": trace}),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for_step(trace, "picture", process)
+            time.sleep(1.0)
+
+            def shot(name, crop):
+                whole = f"{args.out_prefix}-{name}.png"
+                subprocess.run(["import", "-display", display.display, "-window", "root", whole],
+                               check=True)
+                cw, ch, cx, cy = crop
+                subprocess.run(["convert", whole, "-crop", f"{cw}x{ch}+{cx}+{cy}", "+repage",
+                                f"{args.out_prefix}-{name}-crop.png"], check=True)
+                print(f"{whole} and its crop {cw}x{ch}+{cx}+{cy}")
+
+            # The setup screen's first lines, and the board's top-left category and values.
+            shot("setup", (width // 3, height // 6, (width - width * 3 // 4) // 2 + 8, height // 16))
+            for key in ("3 a a l p h a Return space b b e t a Return space "
+                        "c g a m m a Return space n n Return").split():
+                display.key(key)
+                time.sleep(0.15)
+            time.sleep(2.0)
+            shot("board", (width // 3, height // 4, (width - width * 3 // 4) // 2, height // 8))
+            display.key("F4")
+            process.wait(timeout=10)
+    finally:
+        display.close()
+
+
 def count_segments(path, rate, gap_samples):
     """Tone segments in a mono float32 recording: runs of sound between silences of at least
     gap_samples samples. Returns their lengths in samples."""
@@ -315,6 +353,11 @@ def main():
     p.add_argument("--settle", type=float, default=20.0)
     p.add_argument("--size", default="1280x1024")
     p.set_defaults(run=idle)
+    p = sub.add_parser("shots")
+    p.add_argument("game")
+    p.add_argument("out_prefix")
+    p.add_argument("--size", default="1280x1024")
+    p.set_defaults(run=shots)
     p = sub.add_parser("drift")
     p.add_argument("program")
     p.add_argument("--delay-ms", type=int, default=20)

@@ -144,6 +144,7 @@ struct SdlHost::State {
   bool mustPresent = true;  // the window lost or changed its picture
   bool firstPictureShown = false;
   Frame frame;
+  std::vector<std::uint32_t> enlarged;  // the frame enlarged by whole factors
   DisplayState shown;
   DisplayState current;
 
@@ -238,20 +239,26 @@ void SdlHost::State::Present(bool blinkOn) {
   if (frame.width <= 0 || frame.height <= 0) return;
 
   if (!firstPictureShown) TraceStartupStep("drawn");
-  if (texture == nullptr || textureWidth != frame.width || textureHeight != frame.height) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                frame.width, frame.height);
-    if (texture == nullptr) return;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    textureWidth = frame.width;
-    textureHeight = frame.height;
-  }
-  SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
-
+  // Sharp scaling: each PC pixel a block of whole screen pixels, smoothed into the 4:3 picture.
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const ScreenRect r = PictureRect(outputWidth, outputHeight, frame.width, frame.height);
+  const SharpScale scale = SharpScaling(outputWidth, outputHeight, frame.width, frame.height);
+  EnlargeWhole(frame.pixels, frame.width, frame.height, scale.factorX, scale.factorY, enlarged);
+  const int width = frame.width * scale.factorX;
+  const int height = frame.height * scale.factorY;
+  if (texture == nullptr || textureWidth != width || textureHeight != height) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    if (texture == nullptr) return;
+    textureWidth = width;
+    textureHeight = height;
+  }
+  const bool exact = width == scale.rect.width && height == scale.rect.height;
+  SDL_SetTextureScaleMode(texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_UpdateTexture(texture, nullptr, enlarged.data(), width * 4);
+
+  const ScreenRect& r = scale.rect;
   const SDL_Rect target{r.x, r.y, r.width, r.height};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
