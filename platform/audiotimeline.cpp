@@ -40,7 +40,11 @@ void AudioTimeline::Feed(Cycles now, std::int64_t position, int count, SquareWav
     const SoundEntry& entry = queued_.front();
     const bool joined = chained_ && chainSoundsToEnd_ && entry.start == chainEndCycles_;
     std::int64_t start = joined ? chainEndSample_ : SampleFor(entry.start);
-    if (!joined && chained_) start = std::max(start, chainSoundEndSample_);
+    if (!joined && chained_) {
+      // The silence before it may grow, or shrink to half its length: notes stay apart.
+      const std::int64_t silence = clock_.SampleAt(entry.start) - clock_.SampleAt(chainSoundEndCycles_);
+      start = std::max(start, chainSoundEndSample_ + std::max<std::int64_t>(0, silence) / 2);
+    }
     start = std::max(start, position);
     if (start >= horizon) break;
 
@@ -52,6 +56,7 @@ void AudioTimeline::Feed(Cycles now, std::int64_t position, int count, SquareWav
     chainEndCycles_ = entry.start + entry.length;
     chainEndSample_ = start + wholeSamples;
     chainSoundEndSample_ = start + std::max<std::int64_t>(0, span.lengthSamples);
+    chainSoundEndCycles_ = entry.start + std::max<Cycles>(0, entry.soundingLength);
     chainSoundsToEnd_ = span.divisor != 0 && span.lengthSamples >= wholeSamples;
     queued_.pop_front();
     synth.Add(span);

@@ -3,8 +3,9 @@
 // time to samples would, over a long sound, put new entries into samples already played (cut
 // or lost notes) or ever further behind. The timeline watches how many samples the device has
 // taken by each machine time and follows it smoothly, moving the mapping only in the silence
-// before an entry: entries that follow each other without a gap stay joined, and every entry
-// keeps its exact length in samples. Nothing here knows about audio devices.
+// before an entry (which may grow, or shrink to half): entries that follow each other without
+// a gap stay joined, and every entry keeps its exact length in samples. Nothing here knows
+// about audio devices.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -48,6 +49,7 @@ class AudioTimeline {
   Cycles chainEndCycles_ = 0;
   std::int64_t chainEndSample_ = 0;
   std::int64_t chainSoundEndSample_ = 0;  // where its sound ends (before its silent part)
+  Cycles chainSoundEndCycles_ = 0;
   bool chainSoundsToEnd_ = false;         // it sounds to its very end
 };
 

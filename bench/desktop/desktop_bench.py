@@ -202,9 +202,15 @@ def task_switches(pid):
 
 
 def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    """CPU time of every thread of the process so far, to the nanosecond (schedstat)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e9
 
 
 def idle(args):
@@ -310,15 +316,47 @@ def count_segments(path, rate, gap_samples):
 
 
 def drift(args):
+    import threading
     with tempfile.TemporaryDirectory() as tmp:
-        raw = os.path.join(tmp, "out.raw")
+        # A pipe in place of the file: each time the host opens the device again (after a quiet
+        # while) the disk driver opens it afresh, and every session's samples are kept in order.
+        pipe = os.path.join(tmp, "out.raw")
+        os.mkfifo(pipe)
+        sessions = []
+        done = threading.Event()
+
+        def read_sessions():
+            while not done.is_set():
+                fd = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)
+                chunks, opened = [], False
+                while True:
+                    try:
+                        data = os.read(fd, 1 << 16)
+                    except BlockingIOError:
+                        opened = True
+                        time.sleep(0.001)
+                        continue
+                    if data:
+                        opened = True
+                        chunks.append(data)
+                    elif opened or done.is_set():
+                        break
+                    else:
+                        time.sleep(0.001)  # no writer yet
+                os.close(fd)
+                if chunks:
+                    sessions.append(b"".join(chunks))
+
+        reader = threading.Thread(target=read_sessions, daemon=True)
+        reader.start()
         env = dict(os.environ)
-        env.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": raw,
+        env.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": pipe,
                     "SDL_VIDEODRIVER": "dummy"})
         if args.delay_ms is not None:
             env["SDL_DISKAUDIODELAY"] = str(args.delay_ms)
         result = subprocess.run([args.program], env=env, capture_output=True, text=True)
-        print(result.stdout, end="")
+        done.set()
+        reader.join(timeout=2)
         print(result.stderr, end="", file=sys.stderr)
         if result.returncode != 0:
             sys.exit(f"{args.program} failed with status {result.returncode}")
@@ -327,10 +365,13 @@ def drift(args):
             key, _, value = line.partition("=")
             expected[key.strip()] = value.strip()
         rate = int(expected.get("rate", "48000"))
+        raw = os.path.join(tmp, "all.raw")
+        with open(raw, "wb") as f:
+            f.write(b"".join(sessions))
         segments = count_segments(raw, rate, max(8, rate // 2000))
         lengths = [int(x) for x in expected.get("lengths", "").split(",") if x]
-        print(f"segments heard: {len(segments)} of {len(lengths)} "
-              f"(SDL_DISKAUDIODELAY={args.delay_ms})")
+        print(f"device opened {len(sessions)} times; segments heard: {len(segments)} of "
+              f"{len(lengths)} notes (SDL_DISKAUDIODELAY={args.delay_ms})")
         if len(segments) == len(lengths):
             worst = max(abs(a - b) for a, b in zip(segments, lengths))
             print(f"largest difference of a segment's length from its note: {worst} samples")

@@ -22,13 +22,16 @@ int main() {
 
   // 102 notes, each followed by the silent eighth of its length (normal articulation). The
   // first 51 one string at a time in the foreground, so that each is scheduled just as it is
-  // due, the rest queued in the background; a pause in the middle lets the device run alone.
+  // due; then 3 s of quiet, in which the host releases the audio device; then the other 51
+  // queued in the background, on the device opened again.
   const char* const names[] = {"C", "D", "E", "F", "G", "A", "B", "O4C", "O3G", "E", "D"};
   pc::PlayMusic("T120 MN L16 O3");
   for (int i = 0; i < 51; ++i) pc::PlayMusic(names[i % 11]);
-  pc::PlayMusic("P4 MB");
+  const pc::Cycles quietEnd = host.Now() + pc::SecondsToCycles(3.0);
+  while (host.Now() < quietEnd) host.Idle(pc::IdleReason::Timer, quietEnd);
+  pc::PlayMusic("MB");
   for (int i = 0; i < 51; ++i) pc::PlayMusic(names[(i * 3) % 11]);
-  const pc::Cycles end = pc::M().speaker.queueEnd + pc::SecondsToCycles(0.5);
+  const pc::Cycles end = pc::M().speaker.queueEnd + pc::SecondsToCycles(3.0);
   while (host.Now() < end) host.Idle(pc::IdleReason::Sound, end);
 
   const int rate = 48000;

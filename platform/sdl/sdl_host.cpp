@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/audiotimeline.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/render.h"
@@ -33,16 +34,16 @@ constexpr char kWindowTitle[] = "QUIBBLEX";
 // Blinking cells and the text cursor change phase every 16 frames of a 60 Hz display: a blink
 // of about 2 Hz.
 constexpr double kBlinkPhaseSeconds = 16.0 / 60.0;
-// The longest single sleep; the loop around it just sleeps again.
-constexpr int kLongestSleepMs = 1000;
+// The longest single sleep; the loop around it just sleeps again. Each wake-up looks through
+// the window's events and the display memory: a few seconds keep a waiting game asleep.
+constexpr int kLongestSleepMs = 5000;
 
 constexpr int kWantedSampleRateHz = 48000;
 constexpr int kWantedBufferSamples = 1024;
 constexpr float kVolume = 0.2f;              // of full scale: a modest speaker
 constexpr int kRampSamplesPerSecond = 3000;  // 1/3000 s ramps: 16 samples at 48 kHz
-// The audio device is paused after this long without sound, and its sample position is put
-// back in step with machine time when the next sound comes.
-constexpr double kQuietSecondsBeforePause = 2.0;
+// The audio device is closed after this long without sound, and opened again for the next one.
+constexpr double kQuietSecondsBeforeRelease = 2.0;
 
 constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
 
@@ -148,16 +149,20 @@ struct SdlHost::State {
   DisplayState shown;
   DisplayState current;
 
-  // ---- Sound (the synth and the queue belong to the audio thread under audioLock) ----
+  // ---- Sound (the synth and the timeline belong to the audio thread under audioLock) ----
+  enum class AudioState {
+    Unknown,   // not looked for yet
+    Off,       // no device: the run is silent
+    Open,      // the device plays
+    Released,  // closed after a quiet while; opened again for the next sound
+  };
+  AudioState audio = AudioState::Unknown;  // main thread only
   SDL_AudioDeviceID audioDevice = 0;
-  SampleClock sampleClock;
-  std::int64_t latencySamples = 0;
   std::mutex audioLock;
   std::optional<SquareWaveSynth> synth;
-  std::vector<ToneSpan> incoming;
-  bool audioProbed = false;   // main thread only: the device was looked for
-  bool audioRunning = false;  // main thread only
-  Cycles soundEnd = 0;        // main thread only: when the last scheduled sound ends
+  std::optional<AudioTimeline> timeline;
+  std::vector<SoundEntry> waiting;  // main thread only: for the device being opened
+  Cycles soundEnd = 0;              // main thread only: when the last scheduled sound ends
 
   void OpenWindow();
   void FinishFullscreen();
@@ -171,8 +176,10 @@ struct SdlHost::State {
   void ReleaseModifiers();
 
   void AttachSpeaker();
+  void OpenDevice();
   void Schedule(const SoundEntry& entry);
-  void PauseAudioWhenQuiet(Cycles now);
+  void ReleaseAudioWhenQuiet(Cycles now);
+  Cycles AudioWakeAt(Cycles now) const;
   static void SDLCALL AudioCallback(void* userdata, Uint8* stream, int bytes);
 };
 
@@ -364,13 +371,22 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
 // ---- Sound ----------------------------------------------------------------------------------
 
 void SdlHost::State::OpenAudio() {
-  if (audioProbed) return;
-  audioProbed = true;
+  if (audio != AudioState::Unknown) return;
   SilenceAudioLibraries();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    audio = AudioState::Off;
     std::cerr << kSoundOffMessage << std::endl;
     return;
   }
+  audio = AudioState::Released;
+  OpenDevice();
+  if (audio != AudioState::Open) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  soundEnd = std::max(soundEnd, Now());  // released again after a quiet while
+}
+
+// Opens the device (again) and puts its samples in step with machine time: sound due now plays
+// the lead's time later. Without a device, the rest of the run is silent.
+void SdlHost::State::OpenDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedSampleRateHz;
   wanted.format = AUDIO_F32SYS;
@@ -382,57 +398,80 @@ void SdlHost::State::OpenAudio() {
   audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (audioDevice == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio = AudioState::Off;
     std::cerr << kSoundOffMessage << std::endl;
     return;
   }
-  // Machine time maps to samples from here on; a sound is rendered this much behind its time so
-  // it is never late for the device.
-  sampleClock = SampleClock{Now(), obtained.freq};
-  latencySamples = 2 * std::int64_t{obtained.samples} + obtained.freq / 50;
-  synth.emplace(obtained.freq, kVolume, std::max(4, obtained.freq / kRampSamplesPerSecond));
+  {
+    std::lock_guard<std::mutex> hold(audioLock);
+    // Two buffers and 20 ms: what the device may hold before a sound due now is heard.
+    const std::int64_t leadSamples = 2 * std::int64_t{obtained.samples} + obtained.freq / 50;
+    synth.emplace(obtained.freq, kVolume, std::max(4, obtained.freq / kRampSamplesPerSecond));
+    timeline.emplace(obtained.freq, leadSamples);
+    timeline->Start(Now(), 0);
+    for (const SoundEntry& entry : waiting) timeline->Add(entry);
+    waiting.clear();
+  }
+  audio = AudioState::Open;
+  SDL_PauseAudioDevice(audioDevice, 0);
 }
 
 void SDLCALL SdlHost::State::AudioCallback(void* userdata, Uint8* stream, int bytes) {
   State& state = *static_cast<State*>(userdata);
+  const int count = bytes / static_cast<int>(sizeof(float));
+  const Cycles now = state.Now();
   std::lock_guard<std::mutex> hold(state.audioLock);
-  for (const ToneSpan& span : state.incoming) state.synth->Add(span);
-  state.incoming.clear();
-  state.synth->Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+  state.timeline->Feed(now, state.synth->Position(), count, *state.synth);
+  state.synth->Render(reinterpret_cast<float*>(stream), count);
 }
 
 // The speaker is fresh after every power-on: hand its timetable to the audio thread.
 void SdlHost::State::AttachSpeaker() {
-  if ((audioProbed && audioDevice == 0) || M().speaker.onScheduled) return;
+  if (audio == AudioState::Off || M().speaker.onScheduled) return;
   M().speaker.onScheduled = [this](const SoundEntry& entry) { Schedule(entry); };
 }
 
 void SdlHost::State::Schedule(const SoundEntry& entry) {
+  if (entry.soundingLength <= 0) return;  // pauses are silence anyway
   OpenAudio();
-  if (audioDevice == 0) return;
-  const ToneSpan span = SpanForEntry(entry, sampleClock);
-  if (span.divisor == 0 || span.lengthSamples <= 0) return;  // pauses are silence anyway
-  soundEnd = std::max(soundEnd, entry.start + entry.soundingLength);
-  const bool resume = !audioRunning;
-  {
-    std::lock_guard<std::mutex> hold(audioLock);
-    if (resume) {
-      // The device was paused: its position goes back in step with machine time.
-      synth->Restart(sampleClock.SampleAt(Now()) - latencySamples);
-      incoming.clear();
+  if (audio == AudioState::Off) return;
+  soundEnd = std::max(soundEnd, entry.start + entry.length);
+  if (audio == AudioState::Released) {
+    // The device opens again in time: the sound is due at the earliest now, and plays a lead
+    // behind its time like every other.
+    waiting.push_back(entry);
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio = AudioState::Off;
+      waiting.clear();
+      return;
     }
-    incoming.push_back(span);
+    OpenDevice();
+    return;
   }
-  if (resume) {
-    audioRunning = true;
-    SDL_PauseAudioDevice(audioDevice, 0);
-  }
+  std::lock_guard<std::mutex> hold(audioLock);
+  timeline->Add(entry);
 }
 
-void SdlHost::State::PauseAudioWhenQuiet(Cycles now) {
-  if (!audioRunning || now < soundEnd + SecondsToCycles(kQuietSecondsBeforePause)) return;
-  SDL_PauseAudioDevice(audioDevice, 1);
-  audioRunning = false;
+// After a quiet while, the device is closed: a paused device keeps its thread waking. The
+// sound has ended on a ramp to silence, so closing makes no click.
+void SdlHost::State::ReleaseAudioWhenQuiet(Cycles now) {
+  if (audio != AudioState::Open || now < soundEnd + SecondsToCycles(kQuietSecondsBeforeRelease)) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(audioLock);
+    if (timeline->Pending() || !synth->Quiet()) return;  // the device is still behind
+  }
+  SDL_CloseAudioDevice(audioDevice);
+  audioDevice = 0;
+  audio = AudioState::Released;
+}
+
+// When the idle loop must look at the audio device again.
+Cycles SdlHost::State::AudioWakeAt(Cycles now) const {
+  if (audio != AudioState::Open) return kForever;
+  return std::max(soundEnd + SecondsToCycles(kQuietSecondsBeforeRelease),
+                  now + SecondsToCycles(0.1));
 }
 
 void SdlHost::State::CloseAll() {
@@ -499,8 +538,9 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     // No window: no key can ever come, and time passes in plain sleeps.
     if (reason == IdleReason::Key) throw HostClosed{};
     const Cycles now = s.Now();
+    s.ReleaseAudioWhenQuiet(now);
     if (now < until) {
-      const double ms = std::ceil(CyclesToSeconds(until - now) * 1000.0);
+      const double ms = std::ceil(CyclesToSeconds(std::min(until, s.AudioWakeAt(now)) - now) * 1000.0);
       SDL_Delay(static_cast<Uint32>(std::min<double>(ms, kLongestSleepMs)));
     }
     return;
@@ -511,10 +551,10 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     while (SDL_PollEvent(&event)) s.HandleEvent(event);
 
     const Cycles now = s.Now();
-    s.PauseAudioWhenQuiet(now);
+    s.ReleaseAudioWhenQuiet(now);
     const bool blinkOn = (now / blinkPhaseCycles) % 2 == 0;
     s.Present(blinkOn);
-    if (s.firstPictureShown && !s.audioProbed) {
+    if (s.firstPictureShown && s.audio == State::AudioState::Unknown) {
       s.FinishFullscreen();
       s.OpenAudio();
       TraceStartupStep("audio");
@@ -526,9 +566,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
     Cycles wakeAt = reason == IdleReason::Key ? kForever : until;
     if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, (now / blinkPhaseCycles + 1) * blinkPhaseCycles);
-    if (s.audioRunning) {
-      wakeAt = std::min(wakeAt, s.soundEnd + SecondsToCycles(kQuietSecondsBeforePause));
-    }
+    wakeAt = std::min(wakeAt, s.AudioWakeAt(now));
     int sleepMs = kLongestSleepMs;
     if (wakeAt != kForever) {
       const double ms = std::ceil(CyclesToSeconds(std::max<Cycles>(0, wakeAt - now)) * 1000.0);

@@ -52,7 +52,7 @@ std::vector<float> PlayOnDevice(const std::vector<Scheduled>& tune, double devic
   AudioTimeline timeline(kRate, kLead);
   pc::SquareWaveSynth synth(kRate, 0.5f, 16);
   timeline.Start(kT0, 0);
-  const Cycles end = tune.back().entry.start + tune.back().entry.length + pc::SecondsToCycles(1);
+  const Cycles end = tune.back().entry.start + tune.back().entry.length + pc::SecondsToCycles(3);
   std::vector<float> out;
   std::size_t next = 0;
   for (std::int64_t position = 0;; position += kBuffer) {
@@ -93,8 +93,8 @@ TEST(AudioTimeline, EveryNoteIsHeardWholeOnFastAndSlowDevices) {
     if (span.divisor != 0 && span.lengthSamples > 0) lengths.push_back(span.lengthSamples);
   }
   ASSERT_EQ(lengths.size(), 102u);
-  // A device 6.7% fast (a buffer of 1024 every 20 ms), exact, slightly slow and 5% slow.
-  for (double deviceRate : {51200.0, 48000.0, 47000.0, 45600.0}) {
+  // A device 6.7% fast (a buffer of 1024 every 20 ms), exact, slightly slow, 5% and 15% slow.
+  for (double deviceRate : {51200.0, 48000.0, 47000.0, 45600.0, 40800.0}) {
     SCOPED_TRACE(testing::Message() << "device at " << deviceRate << " samples a second");
     const auto segments = Segments(PlayOnDevice(tune, deviceRate));
     ASSERT_EQ(segments.size(), lengths.size());
@@ -102,7 +102,8 @@ TEST(AudioTimeline, EveryNoteIsHeardWholeOnFastAndSlowDevices) {
       EXPECT_NEAR(segments[i].second, lengths[i], 1) << "note " << i;
     }
     // The last note still sounds close to its machine time: within the lead and a buffer of
-    // where the device is at that time.
+    // where the device is at that time (a device far too slow falls behind in the end).
+    if (deviceRate < 45000) continue;
     const Cycles lastStart = tune.back().entry.start;
     const double deviceSampleThen = double(lastStart - kT0) / pc::kTimerHz * deviceRate;
     EXPECT_NEAR(double(segments.back().first), deviceSampleThen + kLead, 3 * kBuffer);
