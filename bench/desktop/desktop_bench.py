@@ -266,8 +266,11 @@ def shots(args):
             process = subprocess.Popen([args.game], env=game_environment(
                 display.display, {"QUIBBLEX_STARTUP_TRACE": trace}),
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for_step(trace, "picture", process)
-            time.sleep(1.0)
+            if args.no_trace:  # a build without the start-up steps
+                time.sleep(3.0)
+            else:
+                wait_for_step(trace, "picture", process)
+                time.sleep(1.0)
 
             def shot(name, crop):
                 whole = f"{args.out_prefix}-{name}.png"
@@ -283,8 +286,8 @@ def shots(args):
             for key in ("3 a a l p h a Return space b b e t a Return space "
                         "c g a m m a Return space n n Return").split():
                 display.key(key)
-                time.sleep(0.15)
-            time.sleep(2.0)
+                time.sleep(0.4 if args.no_trace else 0.15)
+            time.sleep(4.0 if args.no_trace else 2.0)
             shot("board", (width // 3, height // 4, (width - width * 3 // 4) // 2, height // 8))
             display.key("F4")
             process.wait(timeout=10)
@@ -398,6 +401,8 @@ def main():
     p.add_argument("game")
     p.add_argument("out_prefix")
     p.add_argument("--size", default="1280x1024")
+    p.add_argument("--no-trace", action="store_true",
+                   help="the game writes no start-up steps: wait 3 s for its first picture")
     p.set_defaults(run=shots)
     p = sub.add_parser("drift")
     p.add_argument("program")
