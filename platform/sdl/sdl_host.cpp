@@ -225,7 +225,6 @@ void SdlHost::State::FinishFullscreen() {
   if (!fullscreenPending) return;
   fullscreenPending = false;
   SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_SetWindowBordered(window, SDL_TRUE);  // for the window Alt+Enter leaves full-screen to
   mustPresent = true;
 }
 
@@ -284,6 +283,7 @@ void SdlHost::State::ToggleFullscreen() {
   FinishFullscreen();
   if (fullscreen) {
     if (SDL_SetWindowFullscreen(window, 0) != 0) return;
+    SDL_SetWindowBordered(window, SDL_TRUE);  // it may have opened without a frame
     SDL_SetWindowSize(window, windowedWidth, windowedHeight);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   } else {
