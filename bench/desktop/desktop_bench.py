@@ -226,8 +226,11 @@ def idle(args):
             extra["QUIBBLEX_STARTUP_TRACE"] = trace
             process = subprocess.Popen([args.game], env=game_environment(display.display, extra),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            wait_for_step(trace, "picture", process)
-            time.sleep(0.3)
+            if args.no_trace:  # a build without the start-up steps
+                time.sleep(3.0)
+            else:
+                wait_for_step(trace, "picture", process)
+                time.sleep(0.3)
             # Setup with sound on, then the first board: its start sound and theme play, then
             # the board waits for a key with nothing sounding.
             for key in ("3 a a l p h a Return space b b e t a Return space "
@@ -396,6 +399,8 @@ def main():
     p.add_argument("--seconds", type=float, default=20.0)
     p.add_argument("--settle", type=float, default=20.0)
     p.add_argument("--size", default="1280x1024")
+    p.add_argument("--no-trace", action="store_true",
+                   help="the game writes no start-up steps: wait 3 s for its first picture")
     p.set_defaults(run=idle)
     p = sub.add_parser("shots")
     p.add_argument("game")
