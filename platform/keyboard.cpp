@@ -167,7 +167,9 @@ bool Keyboard::KeyDown(KeyId key) {
   if (word == 0) return true;
   // Ins (grey, or keypad 0 acting as Ins) toggles insert mode and still types.
   if (word == Extended(82)) lockState ^= lockbit::Insert;
-  return Push(word);
+  if (Push(word)) return true;
+  if (onKeyDropped) onKeyDropped();
+  return false;
 }
 
 void Keyboard::KeyUp(KeyId key) {

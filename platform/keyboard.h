@@ -1,10 +1,12 @@
 // The keyboard: the key table that turns a physical key, the held modifiers and the lock state
 // into a PC key word (scan code high, character low), the 15-key type-ahead buffer and the
 // lock-state byte (bit 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt, 4 Scroll Lock, 5 Num Lock,
-// 6 Caps Lock, 7 Insert).
+// 6 Caps Lock, 7 Insert). A key typed into a full type-ahead is dropped, and the keyboard
+// says so through its onKeyDropped hook (the PC beeps).
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/keys.h"
 
@@ -27,10 +29,13 @@ struct Keyboard {
   int head = 0;   // next key to read
   int count = 0;  // keys waiting
   std::uint8_t lockState = 0;
+  // Called when KeyDown drops a key because the type-ahead is full. The machine sounds the
+  // short beep through it.
+  std::function<void()> onKeyDropped;
 
   // A physical key goes down: modifiers and locks change the lock state (lock keys toggle their
   // bit; Ins toggles Insert and still types); other keys put their key word into the type-ahead.
-  // Returns false when a key was dropped because the buffer was full.
+  // Returns false when a key was dropped because the buffer was full (after onKeyDropped).
   bool KeyDown(KeyId key);
   // A physical key comes up: releases a held Shift, Ctrl or Alt.
   void KeyUp(KeyId key);

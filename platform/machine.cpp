@@ -22,6 +22,12 @@ void PowerOn(Host& host) {
     m.video.memory[i + 1] = 7;
   }
   m.host = &host;
+  // A key typed into a full type-ahead is dropped with the short beep, as the PC's keyboard
+  // routine did: the beep goes to the speaker's timetable like the program's own beep.
+  m.keyboard.onKeyDropped = [] {
+    Machine& machine = M();
+    if (machine.host != nullptr) machine.speaker.Beep(machine.host->Now());
+  };
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The picture rectangle: the largest 4:3 rectangle in the window, or the largest one with
-// whole-number scale factors when that is nearly as large.
+// whole-number scale factors when that is nearly as large; the whole factors of sharp scaling.
 #include "platform/scaling.h"
 
 #include <algorithm>
@@ -40,6 +40,37 @@ ScreenRect PictureRect(int windowWidth, int windowHeight, int frameWidth, int fr
                    static_cast<int>(unitHeight * n));
   }
   return Centred(windowWidth, windowHeight, largestWidth, largestHeight);
+}
+
+SharpScale SharpScaling(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+  SharpScale scale;
+  scale.rect = PictureRect(windowWidth, windowHeight, frameWidth, frameHeight);
+  if (frameWidth > 0 && frameHeight > 0) {
+    scale.factorX = std::max(1, scale.rect.width / frameWidth);
+    scale.factorY = std::max(1, scale.rect.height / frameHeight);
+  }
+  return scale;
+}
+
+void EnlargeWhole(const std::vector<std::uint32_t>& pixels, int width, int height, int factorX,
+                  int factorY, std::vector<std::uint32_t>& out) {
+  if (width <= 0 || height <= 0 || factorX < 1 || factorY < 1 ||
+      pixels.size() < static_cast<std::size_t>(width) * height) {
+    out.clear();
+    return;
+  }
+  const std::size_t outWidth = static_cast<std::size_t>(width) * factorX;
+  out.resize(outWidth * height * factorY);
+  std::uint32_t* row = out.data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* in = pixels.data() + static_cast<std::size_t>(y) * width;
+    std::uint32_t* o = row;
+    for (int x = 0; x < width; ++x) o = std::fill_n(o, factorX, in[x]);
+    for (int copy = 1; copy < factorY; ++copy) {
+      std::copy_n(row, outWidth, row + copy * outWidth);
+    }
+    row += outWidth * factorY;
+  }
 }
 
 }  // namespace pc

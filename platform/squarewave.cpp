@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pc {
 
@@ -44,6 +45,7 @@ ToneSpan SpanForEntry(const SoundEntry& entry, const SampleClock& clock) {
   span.divisor = entry.soundingLength <= 0 ? 0
                  : entry.divisor > 0       ? entry.divisor
                                            : SpeakerDivisor(entry.frequencyHz);
+  span.whole = entry.kind == SoundKind::Beep;
   return span;
 }
 
@@ -64,7 +66,57 @@ void SquareWaveSynth::Add(const ToneSpan& added) {
     span.lengthSamples = span.EndSample() - position_;
     span.startSample = position_;
   }
+  if (span.whole) {
+    AddWhole(span);
+    return;
+  }
+  // An ordinary span is heard only outside the whole spans: in the parts around them.
+  std::vector<ToneSpan> parts;
+  std::int64_t from = span.startSample;
+  for (const Voice& v : voices_) {
+    if (!v.span.whole || v.span.EndSample() <= from) continue;
+    if (v.span.startSample >= span.EndSample()) break;
+    if (v.span.startSample > from) {
+      parts.push_back({from, v.span.startSample - from, span.divisor, false});
+    }
+    from = v.span.EndSample();
+  }
+  if (from < span.EndSample()) parts.push_back({from, span.EndSample() - from, span.divisor, false});
+  for (const ToneSpan& part : parts) AddPart(part);
+}
 
+void SquareWaveSynth::AddWhole(const ToneSpan& span) {
+  // Every sound it covers is silent under it; an ordinary one that lasts beyond it goes on after
+  // it. An earlier whole span stops where this one starts.
+  std::vector<Voice> kept;
+  kept.reserve(voices_.size() + 2);
+  for (Voice& v : voices_) {
+    if (v.span.EndSample() <= span.startSample || v.span.startSample >= span.EndSample()) {
+      kept.push_back(v);
+      continue;
+    }
+    if (v.span.startSample < span.startSample) {
+      Voice before = v;
+      before.span.lengthSamples = span.startSample - v.span.startSample;
+      before.tailDecided = false;
+      before.joinedAfter = false;
+      kept.push_back(before);
+    }
+    if (!v.span.whole && v.span.EndSample() > span.EndSample()) {
+      Voice after;
+      after.span = {span.EndSample(), v.span.EndSample() - span.EndSample(), v.span.divisor, false};
+      kept.push_back(after);
+    }
+  }
+  auto at = std::upper_bound(kept.begin(), kept.end(), span.startSample,
+                             [](std::int64_t start, const Voice& v) { return start < v.span.startSample; });
+  Voice voice;
+  voice.span = span;
+  kept.insert(at, voice);
+  voices_ = std::move(kept);
+}
+
+void SquareWaveSynth::AddPart(ToneSpan span) {
   auto at = std::upper_bound(voices_.begin(), voices_.end(), span.startSample,
                              [](std::int64_t start, const Voice& v) { return start < v.span.startSample; });
   // The sound that starts last is heard: it cuts off the one before it and is cut off by the

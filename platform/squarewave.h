@@ -25,16 +25,18 @@ struct SampleClock {
 };
 
 // One stretch of sound: `lengthSamples` samples from `startSample` at timer divisor `divisor`
-// (0: silence).
+// (0: silence). A span with `whole` set (the beep) sounds from start to end over anything else.
 struct ToneSpan {
   std::int64_t startSample = 0;
   std::int64_t lengthSamples = 0;
   int divisor = 0;
+  bool whole = false;
 
   std::int64_t EndSample() const { return startSample + lengthSamples; }
 };
 
-// The sounding part of a timetable entry in samples (a pause gives a silent span).
+// The sounding part of a timetable entry in samples (a pause gives a silent span); the beep's
+// span is whole.
 ToneSpan SpanForEntry(const SoundEntry& entry, const SampleClock& clock);
 
 class SquareWaveSynth {
@@ -43,8 +45,10 @@ class SquareWaveSynth {
   SquareWaveSynth(int sampleRateHz, float amplitude, int rampSamples);
 
   // Adds a span. A span that starts while another sounds cuts that one off: the sound that
-  // started last is the one heard. Silent spans and spans already over are ignored; a span
-  // that started before the current position sounds from there.
+  // started last is the one heard. A whole span (the beep) is the exception: it is heard from
+  // start to end, and the sound it covers is silent under it and goes on after it. Silent
+  // spans and spans already over are ignored; a span that started before the current position
+  // sounds from there.
   void Add(const ToneSpan& span);
 
   // Writes the next `count` samples and moves the position on by as many.
@@ -71,6 +75,8 @@ class SquareWaveSynth {
   };
 
   double PhaseStep(int divisor) const;
+  void AddWhole(const ToneSpan& span);
+  void AddPart(ToneSpan span);
   void Begin(Voice& voice);
   void Finish(const Voice& voice);
 

@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -15,12 +16,14 @@
 #include <optional>
 #include <vector>
 
+#include "platform/audiotimeline.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/scaling.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_keymap.h"
+#include "platform/sdl/startup_trace.h"
 #include "platform/squarewave.h"
 
 namespace pc {
@@ -31,16 +34,18 @@ constexpr char kWindowTitle[] = "QUIBBLEX";
 // Blinking cells and the text cursor change phase every 16 frames of a 60 Hz display: a blink
 // of about 2 Hz.
 constexpr double kBlinkPhaseSeconds = 16.0 / 60.0;
-// The longest single sleep; the loop around it just sleeps again.
-constexpr int kLongestSleepMs = 1000;
+// The longest single sleep; the loop around it just sleeps again. Each wake-up looks through
+// the window's events and the display memory: a few seconds keep a waiting game asleep.
+constexpr int kLongestSleepMs = 5000;
 
 constexpr int kWantedSampleRateHz = 48000;
 constexpr int kWantedBufferSamples = 1024;
 constexpr float kVolume = 0.2f;              // of full scale: a modest speaker
 constexpr int kRampSamplesPerSecond = 3000;  // 1/3000 s ramps: 16 samples at 48 kHz
-// The audio device is paused after this long without sound, and its sample position is put
-// back in step with machine time when the next sound comes.
-constexpr double kQuietSecondsBeforePause = 2.0;
+// The audio device is closed after this long without sound, and opened again for the next one.
+constexpr double kQuietSecondsBeforeRelease = 2.0;
+
+constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
 
 constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
 
@@ -54,6 +59,36 @@ double SecondsSinceLocalMidnight() {
       std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
   fraction = std::clamp(fraction, 0.0, 0.999999);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+// The audio library's own messages are not for the user: the host says in one line when there
+// is no sound. ALSA prints its errors (no card, no default device) through a handler of its own,
+// which is replaced by a silent one in the library SDL loads; SDL's audio log is dropped.
+void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+SDL_LogOutputFunction defaultLogOutput = nullptr;
+void* defaultLogUserdata = nullptr;
+
+void SDLCALL LogWithoutAudio(void* userdata, int category, SDL_LogPriority priority,
+                             const char* message) {
+  if (category == SDL_LOG_CATEGORY_AUDIO) return;
+  if (defaultLogOutput != nullptr) defaultLogOutput(userdata, category, priority, message);
+}
+
+void SilenceAudioLibraries() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // The library stays loaded for the whole run, so SDL's own loading of it finds this one.
+  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+      set(&SilentAlsaHandler);
+    }
+  }
+  SDL_LogGetOutputFunction(&defaultLogOutput, &defaultLogUserdata);
+  SDL_LogSetOutputFunction(&LogWithoutAudio, defaultLogUserdata);
 }
 
 // Everything the picture is made from. When it has not changed since the last picture, the
@@ -104,24 +139,33 @@ struct SdlHost::State {
   int textureWidth = 0;
   int textureHeight = 0;
   bool fullscreen = true;
+  bool fullscreenPending = false;  // full-screen, but not yet asked of the window manager
   int windowedWidth = 960;  // the window's size out of full-screen
   int windowedHeight = 720;
   bool mustPresent = true;  // the window lost or changed its picture
+  bool firstPictureShown = false;
   Frame frame;
+  std::vector<std::uint32_t> enlarged;  // the frame enlarged by whole factors
   DisplayState shown;
   DisplayState current;
 
-  // ---- Sound (the synth and the queue belong to the audio thread under audioLock) ----
+  // ---- Sound (the synth and the timeline belong to the audio thread under audioLock) ----
+  enum class AudioState {
+    Unknown,   // not looked for yet
+    Off,       // no device: the run is silent
+    Open,      // the device plays
+    Released,  // closed after a quiet while; opened again for the next sound
+  };
+  AudioState audio = AudioState::Unknown;  // main thread only
   SDL_AudioDeviceID audioDevice = 0;
-  SampleClock sampleClock;
-  std::int64_t latencySamples = 0;
   std::mutex audioLock;
   std::optional<SquareWaveSynth> synth;
-  std::vector<ToneSpan> incoming;
-  bool audioRunning = false;  // main thread only
-  Cycles soundEnd = 0;        // main thread only: when the last scheduled sound ends
+  std::optional<AudioTimeline> timeline;
+  std::vector<SoundEntry> waiting;  // main thread only: for the device being opened
+  Cycles soundEnd = 0;              // main thread only: when the last scheduled sound ends
 
   void OpenWindow();
+  void FinishFullscreen();
   void OpenAudio();
   void CloseAll();
 
@@ -132,8 +176,10 @@ struct SdlHost::State {
   void ReleaseModifiers();
 
   void AttachSpeaker();
+  void OpenDevice();
   void Schedule(const SoundEntry& entry);
-  void PauseAudioWhenQuiet(Cycles now);
+  void ReleaseAudioWhenQuiet(Cycles now);
+  Cycles AudioWakeAt(Cycles now) const;
   static void SDLCALL AudioCallback(void* userdata, Uint8* stream, int bytes);
 };
 
@@ -149,29 +195,37 @@ void SdlHost::State::OpenWindow() {
     windowedHeight = fit.height;
   }
   // Created over the whole desktop, so that it covers the screen even where no window manager
-  // carries out the full-screen request.
+  // carries out the full-screen request. That request waits for the window manager's answer
+  // (a tenth of a second where there is none), so it is made once the first picture shows.
   if (fullscreen) {
     window = SDL_CreateWindow(kWindowTitle, desktop.x, desktop.y, desktop.w, desktop.h,
-                              SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE |
+                              SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE |
                                   SDL_WINDOW_ALLOW_HIGHDPI);
+    fullscreenPending = true;
   } else {
     window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               windowedWidth, windowedHeight,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   }
   if (window == nullptr) return;
+  TraceStartupStep("window");
   renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
     SDL_DestroyWindow(window);
     window = nullptr;
     return;
   }
+  TraceStartupStep("renderer");
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);  // keyboard only when full-screen
   graphics = true;
-  // Black until the program shows something.
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+}
+
+// The full-screen request of a window that opened full-screen, once its first picture shows.
+void SdlHost::State::FinishFullscreen() {
+  if (!fullscreenPending) return;
+  fullscreenPending = false;
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  mustPresent = true;
 }
 
 void SdlHost::State::Present(bool blinkOn) {
@@ -190,33 +244,46 @@ void SdlHost::State::Present(bool blinkOn) {
   RenderFrame(video, blinkOn, frame);
   if (frame.width <= 0 || frame.height <= 0) return;
 
-  if (texture == nullptr || textureWidth != frame.width || textureHeight != frame.height) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                frame.width, frame.height);
-    if (texture == nullptr) return;
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-    textureWidth = frame.width;
-    textureHeight = frame.height;
-  }
-  SDL_UpdateTexture(texture, nullptr, frame.pixels.data(), frame.width * 4);
-
+  if (!firstPictureShown) TraceStartupStep("drawn");
+  // Sharp scaling: each PC pixel a block of whole screen pixels, smoothed into the 4:3 picture.
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const ScreenRect r = PictureRect(outputWidth, outputHeight, frame.width, frame.height);
+  const SharpScale scale = SharpScaling(outputWidth, outputHeight, frame.width, frame.height);
+  EnlargeWhole(frame.pixels, frame.width, frame.height, scale.factorX, scale.factorY, enlarged);
+  const int width = frame.width * scale.factorX;
+  const int height = frame.height * scale.factorY;
+  if (texture == nullptr || textureWidth != width || textureHeight != height) {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                width, height);
+    if (texture == nullptr) return;
+    textureWidth = width;
+    textureHeight = height;
+  }
+  const bool exact = width == scale.rect.width && height == scale.rect.height;
+  SDL_SetTextureScaleMode(texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_UpdateTexture(texture, nullptr, enlarged.data(), width * 4);
+
+  const ScreenRect& r = scale.rect;
   const SDL_Rect target{r.x, r.y, r.width, r.height};
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, &target);
   SDL_RenderPresent(renderer);
 
+  if (!firstPictureShown) {
+    firstPictureShown = true;
+    TraceStartupStep("picture");
+  }
   shown = current;
   mustPresent = false;
 }
 
 void SdlHost::State::ToggleFullscreen() {
+  FinishFullscreen();
   if (fullscreen) {
     if (SDL_SetWindowFullscreen(window, 0) != 0) return;
+    SDL_SetWindowBordered(window, SDL_TRUE);  // it may have opened without a frame
     SDL_SetWindowSize(window, windowedWidth, windowedHeight);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   } else {
@@ -304,7 +371,22 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
 // ---- Sound ----------------------------------------------------------------------------------
 
 void SdlHost::State::OpenAudio() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (audio != AudioState::Unknown) return;
+  SilenceAudioLibraries();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    audio = AudioState::Off;
+    std::cerr << kSoundOffMessage << std::endl;
+    return;
+  }
+  audio = AudioState::Released;
+  OpenDevice();
+  if (audio != AudioState::Open) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  soundEnd = std::max(soundEnd, Now());  // released again after a quiet while
+}
+
+// Opens the device (again) and puts its samples in step with machine time: sound due now plays
+// the lead's time later. Without a device, the rest of the run is silent.
+void SdlHost::State::OpenDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedSampleRateHz;
   wanted.format = AUDIO_F32SYS;
@@ -316,54 +398,80 @@ void SdlHost::State::OpenAudio() {
   audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                     SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (audioDevice == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio = AudioState::Off;
+    std::cerr << kSoundOffMessage << std::endl;
     return;
   }
-  // Machine time maps to samples from here on; a sound is rendered this much behind its time so
-  // it is never late for the device.
-  sampleClock = SampleClock{Now(), obtained.freq};
-  latencySamples = 2 * std::int64_t{obtained.samples} + obtained.freq / 50;
-  synth.emplace(obtained.freq, kVolume, std::max(4, obtained.freq / kRampSamplesPerSecond));
+  {
+    std::lock_guard<std::mutex> hold(audioLock);
+    // Two buffers and 20 ms: what the device may hold before a sound due now is heard.
+    const std::int64_t leadSamples = 2 * std::int64_t{obtained.samples} + obtained.freq / 50;
+    synth.emplace(obtained.freq, kVolume, std::max(4, obtained.freq / kRampSamplesPerSecond));
+    timeline.emplace(obtained.freq, leadSamples);
+    timeline->Start(Now(), 0);
+    for (const SoundEntry& entry : waiting) timeline->Add(entry);
+    waiting.clear();
+  }
+  audio = AudioState::Open;
+  SDL_PauseAudioDevice(audioDevice, 0);
 }
 
 void SDLCALL SdlHost::State::AudioCallback(void* userdata, Uint8* stream, int bytes) {
   State& state = *static_cast<State*>(userdata);
+  const int count = bytes / static_cast<int>(sizeof(float));
+  const Cycles now = state.Now();
   std::lock_guard<std::mutex> hold(state.audioLock);
-  for (const ToneSpan& span : state.incoming) state.synth->Add(span);
-  state.incoming.clear();
-  state.synth->Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+  state.timeline->Feed(now, state.synth->Position(), count, *state.synth);
+  state.synth->Render(reinterpret_cast<float*>(stream), count);
 }
 
 // The speaker is fresh after every power-on: hand its timetable to the audio thread.
 void SdlHost::State::AttachSpeaker() {
-  if (audioDevice == 0 || M().speaker.onScheduled) return;
+  if (audio == AudioState::Off || M().speaker.onScheduled) return;
   M().speaker.onScheduled = [this](const SoundEntry& entry) { Schedule(entry); };
 }
 
 void SdlHost::State::Schedule(const SoundEntry& entry) {
-  const ToneSpan span = SpanForEntry(entry, sampleClock);
-  if (span.divisor == 0 || span.lengthSamples <= 0) return;  // pauses are silence anyway
-  soundEnd = std::max(soundEnd, entry.start + entry.soundingLength);
-  const bool resume = !audioRunning;
-  {
-    std::lock_guard<std::mutex> hold(audioLock);
-    if (resume) {
-      // The device was paused: its position goes back in step with machine time.
-      synth->Restart(sampleClock.SampleAt(Now()) - latencySamples);
-      incoming.clear();
+  if (entry.soundingLength <= 0) return;  // pauses are silence anyway
+  OpenAudio();
+  if (audio == AudioState::Off) return;
+  soundEnd = std::max(soundEnd, entry.start + entry.length);
+  if (audio == AudioState::Released) {
+    // The device opens again in time: the sound is due at the earliest now, and plays a lead
+    // behind its time like every other.
+    waiting.push_back(entry);
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audio = AudioState::Off;
+      waiting.clear();
+      return;
     }
-    incoming.push_back(span);
+    OpenDevice();
+    return;
   }
-  if (resume) {
-    audioRunning = true;
-    SDL_PauseAudioDevice(audioDevice, 0);
-  }
+  std::lock_guard<std::mutex> hold(audioLock);
+  timeline->Add(entry);
 }
 
-void SdlHost::State::PauseAudioWhenQuiet(Cycles now) {
-  if (!audioRunning || now < soundEnd + SecondsToCycles(kQuietSecondsBeforePause)) return;
-  SDL_PauseAudioDevice(audioDevice, 1);
-  audioRunning = false;
+// After a quiet while, the device is closed: a paused device keeps its thread waking. The
+// sound has ended on a ramp to silence, so closing makes no click.
+void SdlHost::State::ReleaseAudioWhenQuiet(Cycles now) {
+  if (audio != AudioState::Open || now < soundEnd + SecondsToCycles(kQuietSecondsBeforeRelease)) {
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> hold(audioLock);
+    if (timeline->Pending() || !synth->Quiet()) return;  // the device is still behind
+  }
+  SDL_CloseAudioDevice(audioDevice);
+  audioDevice = 0;
+  audio = AudioState::Released;
+}
+
+// When the idle loop must look at the audio device again.
+Cycles SdlHost::State::AudioWakeAt(Cycles now) const {
+  if (audio != AudioState::Open) return kForever;
+  return std::max(soundEnd + SecondsToCycles(kQuietSecondsBeforeRelease),
+                  now + SecondsToCycles(0.1));
 }
 
 void SdlHost::State::CloseAll() {
@@ -387,14 +495,23 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
   s.counterStart = SDL_GetPerformanceCounter();
   s.startCycles = SecondsToCycles(SecondsSinceLocalMidnight());
 
+  TraceStartupStep("host");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // SDL's software renderer: quick to start and light, and plenty for a picture that changes
+  // only on a key (an accelerated one starts a GL library: half a second and 90 MB more under
+  // a software GL). The window's own picture is then plain memory too. SDL_RENDER_DRIVER and
+  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    TraceStartupStep("video");
     if (DisplayDriverUsable(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
       s.OpenWindow();
     }
     if (!s.graphics) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  s.OpenAudio();
+  // With a window, the audio device is looked for once the first picture shows.
+  if (!s.graphics) s.OpenAudio();
 }
 
 SdlHost::~SdlHost() {
@@ -413,6 +530,7 @@ void SdlHost::ReportToUser(const std::string& message) { std::cerr << message <<
 
 void SdlHost::Idle(IdleReason reason, Cycles until) {
   State& s = *state_;
+  if (!s.firstPictureShown) TraceStartupStep("idle");
   s.AttachSpeaker();
   const Cycles blinkPhaseCycles = SecondsToCycles(kBlinkPhaseSeconds);
 
@@ -420,8 +538,9 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     // No window: no key can ever come, and time passes in plain sleeps.
     if (reason == IdleReason::Key) throw HostClosed{};
     const Cycles now = s.Now();
+    s.ReleaseAudioWhenQuiet(now);
     if (now < until) {
-      const double ms = std::ceil(CyclesToSeconds(until - now) * 1000.0);
+      const double ms = std::ceil(CyclesToSeconds(std::min(until, s.AudioWakeAt(now)) - now) * 1000.0);
       SDL_Delay(static_cast<Uint32>(std::min<double>(ms, kLongestSleepMs)));
     }
     return;
@@ -432,18 +551,22 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     while (SDL_PollEvent(&event)) s.HandleEvent(event);
 
     const Cycles now = s.Now();
-    s.PauseAudioWhenQuiet(now);
+    s.ReleaseAudioWhenQuiet(now);
     const bool blinkOn = (now / blinkPhaseCycles) % 2 == 0;
     s.Present(blinkOn);
+    if (s.firstPictureShown && s.audio == State::AudioState::Unknown) {
+      s.FinishFullscreen();
+      s.OpenAudio();
+      TraceStartupStep("audio");
+      continue;  // events that came meanwhile
+    }
 
     if (reason == IdleReason::Key ? M().keyboard.Waiting() : now >= until) return;
 
     // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
     Cycles wakeAt = reason == IdleReason::Key ? kForever : until;
     if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, (now / blinkPhaseCycles + 1) * blinkPhaseCycles);
-    if (s.audioRunning) {
-      wakeAt = std::min(wakeAt, s.soundEnd + SecondsToCycles(kQuietSecondsBeforePause));
-    }
+    wakeAt = std::min(wakeAt, s.AudioWakeAt(now));
     int sleepMs = kLongestSleepMs;
     if (wakeAt != kForever) {
       const double ms = std::ceil(CyclesToSeconds(std::max<Cycles>(0, wakeAt - now)) * 1000.0);

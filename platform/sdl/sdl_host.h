@@ -1,9 +1,12 @@
 // The desktop host: the emulated PC in an SDL2 window. It opens full-screen on the desktop
-// (Alt+Enter switches to a resizable window and back), shows the display crisp and in its 4:3
-// shape, feeds the keys into the PC's keyboard, plays the speaker's timetable as a square wave
-// and sleeps in the window's event wait whenever the program idles. Closing the window ends
-// the program. Without a display it reports that colour graphics are missing; without an audio
-// device the game runs silently with the same timing.
+// (Alt+Enter switches to a resizable window and back), shows the display in its 4:3 shape with
+// every PC pixel the same size (sharp scaling), feeds the keys into the PC's keyboard, plays the
+// speaker's timetable as a square wave on the audio device's own clock, and sleeps in the
+// window's event wait whenever the program idles. The audio device is opened once the first
+// picture shows, closed after a quiet while and opened again for the next sound. Closing the
+// window ends the program. Without a display it reports that colour graphics are missing;
+// without an audio device it says so in one line and the game runs silently with the same
+// timing.
 #pragma once
 #include <memory>
 #include <string>

@@ -108,6 +108,26 @@ TEST(Keyboard, TypeAheadHoldsFifteenKeysAndDropsTheRest) {
   EXPECT_EQ(order, "bcdefghijklmnoZ");
 }
 
+TEST(Keyboard, EveryDroppedKeyAndOnlyThoseIsReported) {
+  pc::Keyboard keyboard;
+  int dropped = 0;
+  keyboard.onKeyDropped = [&] { ++dropped; };
+  for (int i = 0; i < pc::kTypeAheadKeys; ++i) keyboard.KeyDown(KeyId::A);
+  EXPECT_EQ(dropped, 0);
+  keyboard.KeyDown(KeyId::B);
+  keyboard.KeyDown(KeyId::F1);
+  EXPECT_EQ(dropped, 2);
+  // Keys that type nothing are not dropped keys: modifiers, locks, keypad 5 without Num Lock.
+  keyboard.KeyDown(KeyId::LeftShift);
+  keyboard.KeyUp(KeyId::LeftShift);
+  keyboard.KeyDown(KeyId::CapsLock);
+  keyboard.KeyDown(KeyId::Kp5);
+  EXPECT_EQ(dropped, 2);
+  keyboard.Pop();
+  keyboard.KeyDown(KeyId::C);
+  EXPECT_EQ(dropped, 2) << "room for one more";
+}
+
 class MachineKeyboard : public ::testing::Test {
  protected:
   void SetUp() override { pc::PowerOn(host); }

@@ -207,4 +207,26 @@ TEST(SpeakerServices, PlayToneAndPlayMusicIdleForTheSpeaker) {
   EXPECT_TRUE(host.reasons.empty()) << "the beep never holds the program";
 }
 
+// A key typed into the full type-ahead sounds the short beep at once, outside the queue, like
+// the program's own beep: the timetable (and so the sound log) shows it where it sounded.
+TEST(SpeakerServices, AKeyIntoTheFullTypeAheadBeeps) {
+  RecordingHost host;
+  pc::PowerOn(host);
+  std::vector<SoundEntry> log;
+  pc::M().speaker.onScheduled = [&](const SoundEntry& e) { log.push_back(e); };
+  pc::PlayMusic("MB L4 C D E");  // queued notes, still to sound
+  log.clear();
+  for (int i = 0; i < pc::kTypeAheadKeys; ++i) pc::M().keyboard.KeyDown(pc::KeyId::A);
+  EXPECT_TRUE(log.empty());
+  host.now += kTick;
+  EXPECT_FALSE(pc::M().keyboard.KeyDown(pc::KeyId::B));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].kind, SoundKind::Beep);
+  EXPECT_EQ(log[0].start, host.now);
+  EXPECT_EQ(log[0].frequencyHz, 800);
+  EXPECT_EQ(log[0].length, pc::SecondsToCycles(0.25));
+  EXPECT_EQ(pc::M().speaker.queue.size(), 3u) << "the beep is not queued";
+  EXPECT_TRUE(host.reasons.empty()) << "and never holds the program";
+}
+
 }  // namespace

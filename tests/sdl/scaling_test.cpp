@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
+using pc::EnlargeWhole;
 using pc::PictureRect;
+using pc::SharpScale;
+using pc::SharpScaling;
 using pc::ScreenRect;
 
 struct Case {
@@ -86,6 +91,71 @@ TEST(PictureRect, StaysInsideCentredAndFourByThree) {
       }
     }
   }
+}
+
+// The whole factors of the first step of sharp scaling: the largest that stay within the
+// rectangle, across and down on their own; exact when the rectangle is a whole multiple.
+TEST(SharpScaling, ChoosesTheLargestWholeFactorsWithinThePicture) {
+  const struct {
+    int windowWidth, windowHeight, frameWidth, frameHeight;
+    SharpScale expected;
+  } cases[] = {
+      {1280, 1024, 320, 200, {{0, 32, 1280, 960}, 4, 4}},    // 1280x800, then taller
+      {1280, 1024, 640, 400, {{0, 32, 1280, 960}, 2, 2}},
+      {1920, 1080, 320, 200, {{240, 0, 1440, 1080}, 4, 5}},  // 1280x1000, then 1440x1080
+      {1920, 1080, 640, 400, {{240, 0, 1440, 1080}, 2, 2}},
+      {1600, 1200, 320, 200, {{0, 0, 1600, 1200}, 5, 6}},    // whole: no smoothing needed
+      {3300, 2450, 640, 400, {{50, 25, 3200, 2400}, 5, 6}},
+      {1366, 768, 320, 200, {{171, 0, 1024, 768}, 3, 3}},
+      {640, 480, 640, 400, {{0, 0, 640, 480}, 1, 1}},
+      {400, 300, 640, 400, {{0, 0, 400, 300}, 1, 1}},        // smaller than the frame
+      {0, 0, 320, 200, {{0, 0, 0, 0}, 1, 1}},
+      {800, 600, 0, 0, {{0, 0, 0, 0}, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight << " window, "
+                                    << c.frameWidth << "x" << c.frameHeight << " frame");
+    EXPECT_EQ(SharpScaling(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight),
+              c.expected);
+  }
+}
+
+TEST(SharpScaling, EnlargedFrameNeverExceedsThePicture) {
+  for (int w = 3; w <= 4000; w += 53) {
+    for (int h = 3; h <= 2600; h += 47) {
+      for (const auto& f : {std::pair{320, 200}, std::pair{640, 400}}) {
+        const SharpScale s = SharpScaling(w, h, f.first, f.second);
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " frame " << f.first);
+        if (s.rect.width >= f.first) {
+          ASSERT_LE(f.first * s.factorX, s.rect.width);
+          ASSERT_GT(f.first * (s.factorX + 1), s.rect.width);
+        }
+        if (s.rect.height >= f.second) {
+          ASSERT_LE(f.second * s.factorY, s.rect.height);
+          ASSERT_GT(f.second * (s.factorY + 1), s.rect.height);
+        }
+      }
+    }
+  }
+}
+
+TEST(EnlargeWhole, MakesEveryPixelABlockOfTheSameSize) {
+  const std::vector<std::uint32_t> pixels = {1, 2, 3, 4, 5, 6};  // 3x2
+  std::vector<std::uint32_t> out;
+  EnlargeWhole(pixels, 3, 2, 2, 3, out);
+  const std::vector<std::uint32_t> expected = {
+      1, 1, 2, 2, 3, 3,  //
+      1, 1, 2, 2, 3, 3,  //
+      1, 1, 2, 2, 3, 3,  //
+      4, 4, 5, 5, 6, 6,  //
+      4, 4, 5, 5, 6, 6,  //
+      4, 4, 5, 5, 6, 6,
+  };
+  EXPECT_EQ(out, expected);
+  EnlargeWhole(pixels, 3, 2, 1, 1, out);
+  EXPECT_EQ(out, pixels);
+  EnlargeWhole(pixels, 4, 2, 1, 1, out);  // fewer pixels than the size says
+  EXPECT_TRUE(out.empty());
 }
 
 }  // namespace

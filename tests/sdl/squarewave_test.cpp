@@ -71,6 +71,11 @@ TEST(SpanForEntry, TakesTheSoundingPartAndTheQuantisedPitch) {
   note.frequencyHz = 65;
   note.divisor = 18243;
   EXPECT_EQ(pc::SpanForEntry(note, clock).divisor, 18243);
+  EXPECT_FALSE(pc::SpanForEntry(note, clock).whole);
+
+  pc::SoundEntry beep = note;  // the beep alone is heard whole over other sound
+  beep.kind = pc::SoundKind::Beep;
+  EXPECT_TRUE(pc::SpanForEntry(beep, clock).whole);
 
   pc::SoundEntry pause;
   pause.start = 0;
@@ -177,7 +182,7 @@ TEST(SquareWaveSynth, RampsAtEveryStartAndEndSoNothingClicks) {
 }
 
 TEST(SquareWaveSynth, TheSoundStartedLastIsHeard) {
-  // A beep at sample 1000 over a long note: the note stops there and comes back after the beep.
+  // A later tone at sample 1000 over a long note: the note stops there and does not come back.
   SquareWaveSynth synth(kRate, kAmplitude, kRamp);
   synth.Add({0, 4000, pc::SpeakerDivisor(200)});
   synth.Add({1000, 1000, pc::SpeakerDivisor(800)});
@@ -187,6 +192,45 @@ TEST(SquareWaveSynth, TheSoundStartedLastIsHeard) {
   ASSERT_GE(edges.size(), 5u);
   EXPECT_NEAR(double(edges.back() - edges.front()) / (edges.size() - 1), beepPeriod, 0.1);
   for (int i = 2000; i < 4000; ++i) ASSERT_EQ(out[i], 0.0f) << i;  // the note was cut, not resumed
+}
+
+TEST(SquareWaveSynth, TheBeepIsHeardWholeAndTheSoundUnderItGoesOnAfterIt) {
+  const int beep = pc::SpeakerDivisor(800);
+  const int low = pc::SpeakerDivisor(200);
+  const double beepPeriod = beep * double(kRate) / pc::kTimerHz;
+  // The beep first, then queued notes that start under it: they sound only after it.
+  SquareWaveSynth synth(kRate, kAmplitude, kRamp);
+  synth.Add({1000, 1200, beep, true});
+  synth.Add({1500, 300, low});   // wholly under the beep: silent
+  synth.Add({1800, 1000, low});  // from the beep's end on
+  std::vector<float> out = Render(synth, 4000);
+  std::vector<int> edges = RisingEdges(out, 1000, 2200);
+  ASSERT_GE(edges.size(), 18u);
+  EXPECT_NEAR(double(edges.back() - edges.front()) / (edges.size() - 1), beepPeriod, 0.1);
+  EXPECT_GT(edges.back(), 2200 - beepPeriod - 1) << "the beep lasts to its end";
+  EXPECT_NE(out[2200 + 100], 0.0f);
+  for (int i = 2800; i < 4000; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+
+  // A long note first, then the beep over it: the note is silent under the beep and goes on.
+  SquareWaveSynth over(kRate, kAmplitude, kRamp);
+  over.Add({0, 4000, low});
+  over.Add({1000, 1200, beep, true});
+  out = Render(over, 5000);
+  edges = RisingEdges(out, 1000, 2200);
+  ASSERT_GE(edges.size(), 18u);
+  EXPECT_NEAR(double(edges.back() - edges.front()) / (edges.size() - 1), beepPeriod, 0.1);
+  EXPECT_NE(out[500], 0.0f);
+  EXPECT_NE(out[3000], 0.0f);
+  for (int i = 4000; i < 5000; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+
+  // A second beep cuts the first one short: the latest beep is the one heard.
+  SquareWaveSynth twice(kRate, kAmplitude, kRamp);
+  twice.Add({0, 1200, beep, true});
+  twice.Add({600, 1200, pc::SpeakerDivisor(400), true});
+  out = Render(twice, 2000);
+  edges = RisingEdges(out, 620, 1800);
+  ASSERT_GE(edges.size(), 5u);
+  EXPECT_NEAR(double(edges.back() - edges.front()) / (edges.size() - 1), 2 * beepPeriod, 0.5);
 }
 
 TEST(SquareWaveSynth, LateSpansSoundFromNowAndRestartForgetsEverything) {

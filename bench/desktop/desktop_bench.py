@@ -1,0 +1,421 @@
+#!/usr/bin/env python3
+"""Desktop host benchmarks on a virtual X display (not timed tests; run by hand).
+
+  desktop_bench.py startup GAME [--runs N] [--size WxH]
+      From exec to the first picture of the setup screen, the host's start-up steps, and the
+      peak resident memory after a short whole game (setup, board, answers, help, Final,
+      game-over menu, quit), over N runs: min / median / max.
+  desktop_bench.py idle GAME [--audio none|disk] [--seconds S]
+      Wake-ups a second and share of a core while the game waits for a key on the board with
+      nothing sounding, with an audio device (SDL's disk driver) or without one.
+  desktop_bench.py shots GAME OUT_PREFIX [--size WxH]
+      Screenshots of the setup screen and of the board, whole and as a crop of their letters
+      at the screen's own pixels (OUT_PREFIX-setup.png, -setup-crop.png, -board.png, ...).
+  desktop_bench.py drift DRIFT_PROGRAM [--delay-ms D]
+      Plays a known tune through the desktop host into SDL's disk driver (whose clock runs fast
+      when SDL_DISKAUDIODELAY is below the buffer's length) and counts the tone segments heard.
+
+The start-up steps come from the host's QUIBBLEX_STARTUP_TRACE file; keys are typed through the
+X server's XTEST extension, so the game sees real key events.
+"""
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+STEPS = ["host", "video", "window", "renderer", "black", "idle", "drawn", "picture", "audio"]
+
+# A short whole game: three teams, no clock, no sound; a board; three answers buzzed in;
+# the help menu's Final; the game-over menu's quit. (key, pause after it in seconds)
+GAME_KEYS = ([(k, 0.15) for k in "3 a a l p h a Return space b b e t a Return space "
+              "c g a m m a Return space n n".split()] +
+             [("Return", 1.0)] +
+             [(k, 0.4) for k in "Return x a space Right Return x b space Right Return x c space"
+              .split()] +
+             [("F1", 0.5), ("f", 1.5), ("x", 1.0), ("space", 1.0), ("q", 0.5)])
+
+
+class VirtualDisplay:
+    def __init__(self, size):
+        self.display = None
+        for number in range(97, 130):
+            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and \
+               not os.path.exists(f"/tmp/.X{number}-lock"):
+                self.display = f":{number}"
+                break
+        if self.display is None:
+            sys.exit("no free X display number")
+        self.process = subprocess.Popen(
+            ["Xvfb", self.display, "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        socket = f"/tmp/.X11-unix/X{self.display[1:]}"
+        for _ in range(500):
+            if os.path.exists(socket):
+                break
+            time.sleep(0.01)
+        time.sleep(0.2)
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XStringToKeysym.restype = ctypes.c_ulong
+        self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
+        self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
+        self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                ctypes.c_ulong]
+        self.connection = self.x11.XOpenDisplay(self.display.encode())
+        if not self.connection:
+            sys.exit("cannot open the virtual display")
+
+    def key(self, name):
+        code = self.x11.XKeysymToKeycode(self.connection, self.x11.XStringToKeysym(name.encode()))
+        self.xtst.XTestFakeKeyEvent(self.connection, code, 1, 0)
+        self.x11.XFlush(self.connection)
+        time.sleep(0.02)
+        self.xtst.XTestFakeKeyEvent(self.connection, code, 0, 0)
+        self.x11.XFlush(self.connection)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.connection)
+        self.process.terminate()
+        self.process.wait()
+
+
+def game_environment(display, extra=None):
+    env = dict(os.environ)
+    env["DISPLAY"] = display
+    for name in ("SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"):
+        env.pop(name, None)
+    env.update(extra or {})
+    return env
+
+
+def read_trace(path):
+    steps = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) == 2 and parts[0] not in steps:
+                    steps[parts[0]] = int(parts[1])
+    except FileNotFoundError:
+        pass
+    return steps
+
+
+def wait_for_step(path, step, process, timeout=20.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        steps = read_trace(path)
+        if step in steps:
+            return steps
+        if process.poll() is not None:
+            sys.exit(f"the game ended before its {step} step (status {process.returncode})")
+        time.sleep(0.002)
+    sys.exit(f"no {step} step within {timeout} s")
+
+
+def wait_with_usage(process, timeout):
+    """Waits for the game to end; its own resource usage (peak RSS), or None after a kill."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid == process.pid:
+            process.returncode = status
+            return usage
+        time.sleep(0.02)
+    process.kill()
+    os.wait4(process.pid, 0)
+    process.returncode = -9
+    return None
+
+
+def summary(values, unit, scale=1.0):
+    v = sorted(x * scale for x in values)
+    return (f"min {v[0]:.1f} {unit}, median {statistics.median(v):.1f} {unit}, "
+            f"max {v[-1]:.1f} {unit}")
+
+
+def startup(args):
+    display = VirtualDisplay(args.size)
+    firsts, rss, step_times = [], [], {s: [] for s in STEPS}
+    try:
+        for run in range(args.runs):
+            with tempfile.TemporaryDirectory() as tmp:
+                trace = os.path.join(tmp, "trace")
+                env = game_environment(display.display, {"QUIBBLEX_STARTUP_TRACE": trace})
+                t0 = time.monotonic_ns()
+                process = subprocess.Popen([args.game], env=env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL)
+                steps = wait_for_step(trace, "picture", process)
+                time.sleep(0.3)
+                steps = read_trace(trace)
+                firsts.append((steps["picture"] - t0) / 1e6)
+                previous = t0
+                print("  " + " ".join(f"{s} {(steps[s] - t0) / 1e6:.1f}" for s in STEPS if s in steps))
+                for s in STEPS:
+                    if s in steps:
+                        step_times[s].append((steps[s] - previous) / 1e6)
+                        previous = steps[s]
+                for key, pause in GAME_KEYS:
+                    display.key(key)
+                    time.sleep(pause)
+                usage = wait_with_usage(process, 10.0)
+                if usage is None:
+                    print(f"run {run + 1}: the game did not end after its keys", file=sys.stderr)
+                    continue
+                rss.append(usage.ru_maxrss / 1024.0)
+                print(f"run {run + 1}: first picture {firsts[-1]:.1f} ms, "
+                      f"peak RSS {rss[-1]:.1f} MB", flush=True)
+    finally:
+        display.close()
+    print(f"display {args.size}, {args.runs} runs")
+    print("first picture: " + summary(firsts, "ms"))
+    print("peak RSS after a whole game: " + summary(rss, "MB"))
+    print("start-up steps (median ms since the step before; host = exec to the host's start):")
+    for s in STEPS:
+        if step_times[s]:
+            print(f"  {s:9s} {statistics.median(step_times[s]):7.1f}")
+
+
+def task_switches(pid):
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass
+    return total
+
+
+def cpu_seconds(pid):
+    """CPU time of every thread of the process so far, to the nanosecond (schedstat)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total / 1e9
+
+
+def idle(args):
+    display = VirtualDisplay(args.size)
+    extra = {}
+    raw = None
+    if args.audio == "disk":
+        raw = tempfile.NamedTemporaryFile(suffix=".raw", delete=False)
+        extra = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": raw.name}
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            extra["QUIBBLEX_STARTUP_TRACE"] = trace
+            process = subprocess.Popen([args.game], env=game_environment(display.display, extra),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            if args.no_trace:  # a build without the start-up steps
+                time.sleep(3.0)
+            else:
+                wait_for_step(trace, "picture", process)
+                time.sleep(0.3)
+            # Setup with sound on, then the first board: its start sound and theme play, then
+            # the board waits for a key with nothing sounding.
+            for key in ("3 a a l p h a Return space b b e t a Return space "
+                        "c g a m m a Return space n y Return").split():
+                display.key(key)
+                time.sleep(0.15)
+            time.sleep(args.settle)
+            switches0, cpu0, t0 = task_switches(process.pid), cpu_seconds(process.pid), time.monotonic()
+            time.sleep(args.seconds)
+            switches1, cpu1, t1 = task_switches(process.pid), cpu_seconds(process.pid), time.monotonic()
+            threads = len(os.listdir(f"/proc/{process.pid}/task"))
+            display.key("F4")
+            try:
+                _, err = process.communicate(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                _, err = process.communicate()
+    finally:
+        display.close()
+        if raw is not None:
+            os.unlink(raw.name)
+    seconds = t1 - t0
+    print(f"audio {args.audio}: {(switches1 - switches0) / seconds:.2f} wake-ups/s, "
+          f"{100.0 * (cpu1 - cpu0) / seconds:.3f} % of a core over {seconds:.1f} s, "
+          f"{threads} threads while idle")
+    lines = [l for l in err.decode(errors="replace").splitlines() if l.strip()]
+    print(f"terminal: {len(lines)} line(s)" + "".join(f"\n  | {l}" for l in lines[:10]))
+
+
+def shots(args):
+    display = VirtualDisplay(args.size)
+    width, height = (int(v) for v in args.size.split("x"))
+    try:
+        with tempfile.TemporaryDirectory() as tmp:
+            trace = os.path.join(tmp, "trace")
+            process = subprocess.Popen([args.game], env=game_environment(
+                display.display, {"QUIBBLEX_STARTUP_TRACE": trace}),
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if args.no_trace:  # a build without the start-up steps
+                time.sleep(3.0)
+            else:
+                wait_for_step(trace, "picture", process)
+                time.sleep(1.0)
+
+            def shot(name, crop):
+                whole = f"{args.out_prefix}-{name}.png"
+                subprocess.run(["import", "-display", display.display, "-window", "root", whole],
+                               check=True)
+                cw, ch, cx, cy = crop
+                subprocess.run(["convert", whole, "-crop", f"{cw}x{ch}+{cx}+{cy}", "+repage",
+                                f"{args.out_prefix}-{name}-crop.png"], check=True)
+                print(f"{whole} and its crop {cw}x{ch}+{cx}+{cy}")
+
+            # The setup screen's first lines, and the board's top-left category and values.
+            shot("setup", (width // 3, height // 6, (width - width * 3 // 4) // 2 + 8, height // 16))
+            for key in ("3 a a l p h a Return space b b e t a Return space "
+                        "c g a m m a Return space n n Return").split():
+                display.key(key)
+                time.sleep(0.4 if args.no_trace else 0.15)
+            time.sleep(4.0 if args.no_trace else 2.0)
+            shot("board", (width // 3, height // 4, (width - width * 3 // 4) // 2, height // 8))
+            display.key("F4")
+            process.wait(timeout=10)
+    finally:
+        display.close()
+
+
+def count_segments(path, rate, gap_samples):
+    """Tone segments in a mono float32 recording: runs of sound between silences of at least
+    gap_samples samples. Returns their lengths in samples."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count = len(data) // 4
+    samples = struct.unpack(f"<{count}f", data[:count * 4])
+    segments, start, silent = [], None, 0
+    for i, value in enumerate(samples):
+        if abs(value) > 1e-6:
+            if start is None:
+                start = i
+            silent = 0
+        elif start is not None:
+            silent += 1
+            if silent >= gap_samples:
+                segments.append(i - silent + 1 - start)
+                start, silent = None, 0
+    if start is not None:
+        segments.append(count - silent - start)
+    return segments
+
+
+def drift(args):
+    import threading
+    with tempfile.TemporaryDirectory() as tmp:
+        # A pipe in place of the file: each time the host opens the device again (after a quiet
+        # while) the disk driver opens it afresh, and every session's samples are kept in order.
+        pipe = os.path.join(tmp, "out.raw")
+        os.mkfifo(pipe)
+        sessions = []
+        done = threading.Event()
+
+        def read_sessions():
+            while not done.is_set():
+                fd = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)
+                chunks, opened = [], False
+                while True:
+                    try:
+                        data = os.read(fd, 1 << 16)
+                    except BlockingIOError:
+                        opened = True
+                        time.sleep(0.001)
+                        continue
+                    if data:
+                        opened = True
+                        chunks.append(data)
+                    elif opened or done.is_set():
+                        break
+                    else:
+                        time.sleep(0.001)  # no writer yet
+                os.close(fd)
+                if chunks:
+                    sessions.append(b"".join(chunks))
+
+        reader = threading.Thread(target=read_sessions, daemon=True)
+        reader.start()
+        env = dict(os.environ)
+        env.update({"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": pipe,
+                    "SDL_VIDEODRIVER": "dummy"})
+        if args.delay_ms is not None:
+            env["SDL_DISKAUDIODELAY"] = str(args.delay_ms)
+        result = subprocess.run([args.program], env=env, capture_output=True, text=True)
+        done.set()
+        reader.join(timeout=2)
+        print(result.stderr, end="", file=sys.stderr)
+        if result.returncode != 0:
+            sys.exit(f"{args.program} failed with status {result.returncode}")
+        expected = {}
+        for line in result.stdout.splitlines():
+            key, _, value = line.partition("=")
+            expected[key.strip()] = value.strip()
+        rate = int(expected.get("rate", "48000"))
+        raw = os.path.join(tmp, "all.raw")
+        with open(raw, "wb") as f:
+            f.write(b"".join(sessions))
+        segments = count_segments(raw, rate, max(8, rate // 2000))
+        lengths = [int(x) for x in expected.get("lengths", "").split(",") if x]
+        print(f"device opened {len(sessions)} times; segments heard: {len(segments)} of "
+              f"{len(lengths)} notes (SDL_DISKAUDIODELAY={args.delay_ms})")
+        if len(segments) == len(lengths):
+            worst = max(abs(a - b) for a, b in zip(segments, lengths))
+            print(f"largest difference of a segment's length from its note: {worst} samples")
+        return 0 if len(segments) == len(lengths) else 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="command", required=True)
+    p = sub.add_parser("startup")
+    p.add_argument("game")
+    p.add_argument("--runs", type=int, default=7)
+    p.add_argument("--size", default="1280x1024")
+    p.set_defaults(run=startup)
+    p = sub.add_parser("idle")
+    p.add_argument("game")
+    p.add_argument("--audio", choices=["none", "disk"], default="none")
+    p.add_argument("--seconds", type=float, default=20.0)
+    p.add_argument("--settle", type=float, default=20.0)
+    p.add_argument("--size", default="1280x1024")
+    p.add_argument("--no-trace", action="store_true",
+                   help="the game writes no start-up steps: wait 3 s for its first picture")
+    p.set_defaults(run=idle)
+    p = sub.add_parser("shots")
+    p.add_argument("game")
+    p.add_argument("out_prefix")
+    p.add_argument("--size", default="1280x1024")
+    p.add_argument("--no-trace", action="store_true",
+                   help="the game writes no start-up steps: wait 3 s for its first picture")
+    p.set_defaults(run=shots)
+    p = sub.add_parser("drift")
+    p.add_argument("program")
+    p.add_argument("--delay-ms", type=int, default=20)
+    p.set_defaults(run=drift)
+    args = parser.parse_args()
+    sys.exit(args.run(args) or 0)
+
+
+if __name__ == "__main__":
+    main()
