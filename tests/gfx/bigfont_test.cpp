@@ -2,8 +2,11 @@
 // cases run on made-up sheets whose every cell carries its own number, so that which cell shows
 // where, and which letter covers which, can be read back off the screen; the rest run on the
 // real sheets and the built-in boards.
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -46,7 +49,11 @@ class NumberedSheetsTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    const std::string dir = ::testing::TempDir();
+    // A folder of this process's own: test processes run side by side.
+    dir_ = std::filesystem::path(::testing::TempDir()) /
+           ("qx-numbered-sheets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    const std::string dir = dir_.string();
     for (int sheet = 0; sheet < 3; ++sheet) {
       FillScreen(0);
       for (int r = 0; r < 3; ++r)
@@ -65,6 +72,12 @@ class NumberedSheetsTest : public GraphicsTest {
     pc::SetPictureDirectory(dir);
     LoadBigFont();
     pc::SetPictureDirectory(QX_BIN_DIR);
+  }
+
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+    GraphicsTest::TearDown();
   }
 
   // The cell whose image a character shows: the last cell that names its slot.
@@ -88,6 +101,7 @@ class NumberedSheetsTest : public GraphicsTest {
   }
 
   std::array<std::int16_t, kGlyphIndexEntries> index{};
+  std::filesystem::path dir_;
 };
 
 TEST_F(NumberedSheetsTest, EachPositionShowsItsCharactersSlotAndOutsideCharactersShowTheBlank) {
