@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/audiotimeline.h"
+#include "platform/blink.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/render.h"
@@ -31,9 +32,6 @@ namespace pc {
 namespace {
 
 constexpr char kWindowTitle[] = "QUIBBLEX";
-// Blinking cells and the text cursor change phase every 16 frames of a 60 Hz display: a blink
-// of about 2 Hz.
-constexpr double kBlinkPhaseSeconds = 16.0 / 60.0;
 // The longest single sleep; the loop around it just sleeps again. Each wake-up looks through
 // the window's events and the display memory: a few seconds keep a waiting game asleep.
 constexpr int kLongestSleepMs = 5000;
@@ -106,16 +104,6 @@ struct DisplayState {
 
   bool operator==(const DisplayState&) const = default;
 };
-
-// Anything on the screen that changes with the blink phase: the text cursor or a blinking cell.
-bool BlinkShows(const Video& video) {
-  if (video.mode != VideoMode::Text80) return false;
-  if (video.cursorVisible) return true;
-  for (int i = 1; i < kTextColumns * kTextRows * 2; i += 2) {
-    if (video.memory[i] & 0x80) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -532,7 +520,6 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
   State& s = *state_;
   if (!s.firstPictureShown) TraceStartupStep("idle");
   s.AttachSpeaker();
-  const Cycles blinkPhaseCycles = SecondsToCycles(kBlinkPhaseSeconds);
 
   if (!s.graphics) {
     // No window: no key can ever come, and time passes in plain sleeps.
@@ -552,8 +539,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
 
     const Cycles now = s.Now();
     s.ReleaseAudioWhenQuiet(now);
-    const bool blinkOn = (now / blinkPhaseCycles) % 2 == 0;
-    s.Present(blinkOn);
+    s.Present(BlinkOnAt(now));
     if (s.firstPictureShown && s.audio == State::AudioState::Unknown) {
       s.FinishFullscreen();
       s.OpenAudio();
@@ -565,7 +551,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
 
     // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
     Cycles wakeAt = reason == IdleReason::Key ? kForever : until;
-    if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, (now / blinkPhaseCycles + 1) * blinkPhaseCycles);
+    if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, NextBlinkPhase(now));
     wakeAt = std::min(wakeAt, s.AudioWakeAt(now));
     int sleepMs = kLongestSleepMs;
     if (wakeAt != kForever) {
