@@ -299,6 +299,13 @@ TEST(BoardsTool, CheckOfATeachersFolderReportsEveryErrorOfEveryFile) {
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
   }
   EXPECT_EQ(RunTool("check " + dir + "good.board", output), 0) << output;
+  // The same board under a name the game does not read (an editor added ".txt") is refused.
+  std::filesystem::copy_file(folder / "good.board", folder / "good.board.txt");
+  EXPECT_EQ(RunTool("check " + dir + "good.board.txt", output), 1) << output;
+  EXPECT_NE(output.find(dir + "good.board.txt: the game reads only files whose names end in "
+                              "\".board\"; rename the file to good.board"),
+            std::string::npos)
+      << output;
   std::filesystem::remove_all(folder);
 }
 
