@@ -1,5 +1,6 @@
-// quibblex-boards: lists the built-in boards, prints a moderator's answer key for a built-in board
-// or a teacher's board file, checks board sources and starts a new board from a template.
+// quibblex-boards: lists the boards (the eight built-in ones, then those of the teacher's boards
+// folder), prints a moderator's answer key for a built-in board or a teacher's board file, checks
+// board sources and starts a new board from a template.
 //   quibblex-boards list
 //   quibblex-boards key NAME|FILE [BOARD_FOLDER]
 //   quibblex-boards check [FILE|FOLDER]
@@ -98,6 +99,24 @@ int List() {
     char line[160];
     std::snprintf(line, sizeof line, "  %d  %-9s %s\n", b + 1, kBoardNames[b], categories.c_str());
     std::cout << line;
+  }
+  // The teacher's boards the game reads at start follow the eight in the chooser.
+  const std::string folder = DefaultBoardsFolder();
+  const std::vector<std::string> files = folder.empty() ? std::vector<std::string>{}
+                                                         : BoardFilesOf(folder);
+  if (!files.empty()) {
+    const TeacherBoardsReport report = CheckTeacherBoards(files);
+    std::cout << "\nThen your boards in " << folder << ":";
+    if (report.boardNames.empty()) std::cout << " none can be played";
+    for (std::size_t i = 0; i < report.boardNames.size(); ++i) {
+      std::cout << (i ? ", " : " ") << report.boardNames[i];
+    }
+    std::cout << "\n";
+    if (report.boardNames.size() < files.size()) {
+      std::cout << "(" << files.size() - report.boardNames.size() << " of the " << files.size()
+                << " files there are left out; quibblex-boards check " << folder
+                << " says why)\n";
+    }
   }
   return 0;
 }
