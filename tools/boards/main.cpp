@@ -36,7 +36,9 @@ constexpr int kNameLength = 10;
 std::string DefaultBoardFolder() {
   const std::string installed = pc::InstalledDataFolder(pc::ProgramFolder()) + "/boards";
   struct stat info;
-  if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return installed;
+  if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return fs::path(installed).lexically_normal().string();  // without "bin/.." in messages
+  }
   return QX_BOARD_SOURCE_DIR;
 }
 
