@@ -70,19 +70,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// The name a board file called `fileName` should have: what comes before its ".board" in any
-// letter case ("Quiz.board.txt", "QUIZ.BOARD"), or before its last dot, then ".board".
-std::string BoardFileNameFor(const std::string& fileName) {
-  std::size_t end = Lower(fileName).find(boardsource::kSourceExtension);
-  if (end == std::string::npos || end == 0) end = fileName.rfind('.');
-  if (end == std::string::npos || end == 0) end = fileName.size();
-  return fileName.substr(0, end) + boardsource::kSourceExtension;
-}
-
 int BoardIndexOf(const std::string& name) {
   for (int b = 0; b < kBoardCount; ++b) {
     if (Lower(kBoardNames[b]) == Lower(name)) return b;
@@ -220,20 +207,23 @@ int Check(const std::string& target, bool targetGiven) {
       if (others.empty()) return good ? 0 : 1;
       files = others;
     } else if (files.empty()) {
+      const std::vector<std::string> misnamed = MisnamedBoardFilesOf(target);
+      for (const std::string& line : misnamed) std::cerr << line << "\n";
       std::cout << "There are no board files (*.board) in " << target << ".\n";
-      return 0;
+      return misnamed.empty() ? 0 : 1;
     }
   } else {
     files = {target};
   }
   TeacherBoardsReport report = CheckTeacherBoards(files);
   // The game reads only files named *.board (an editor may have added ".txt"): a file that would
-  // pass under another name is not one the game would play.
-  const std::string fileName = fs::path(target).filename().string();
-  if (files.size() == 1 && !EndsWith(fileName, boardsource::kSourceExtension) &&
-      fs::is_regular_file(target, error)) {
-    report.errors.push_back(target + ": the game reads only files whose names end in \".board\"; "
-                            "rename the file to " + BoardFileNameFor(fileName));
+  // pass under another name is not one the game would play, and a folder's misnamed files are
+  // told as the game tells them.
+  if (fs::is_directory(target, error)) {
+    const std::vector<std::string> misnamed = MisnamedBoardFilesOf(target);
+    report.errors.insert(report.errors.begin(), misnamed.begin(), misnamed.end());
+  } else if (fs::is_regular_file(target, error) && !BoardFileNameFault(target).empty()) {
+    report.errors.push_back(BoardFileNameFault(target));
     report.boardNames.clear();
   }
   for (const std::string& line : report.errors) std::cerr << line << "\n";
