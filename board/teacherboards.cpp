@@ -155,6 +155,41 @@ std::vector<std::string> BoardFilesOf(const std::string& folder) {
   return files;
 }
 
+std::string BoardFileNameFault(const std::string& file) {
+  const std::string name = fs::path(file).filename().string();
+  const std::string extension = boardsource::kSourceExtension;
+  if (name.size() > extension.size() &&
+      name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
+    return "";
+  }
+  // What comes before its ".board" in any letter case, or before its last dot.
+  std::size_t end = Lower(name).find(extension);
+  if (end == std::string::npos || end == 0) end = name.rfind('.');
+  if (end == std::string::npos || end == 0) end = name.size();
+  return file + ": the game reads only files whose names end in \".board\"; rename the file to " +
+         name.substr(0, end) + extension;
+}
+
+std::vector<std::string> MisnamedBoardFilesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::directory_iterator entries(folder, error);
+  if (error) return {};
+  for (const fs::directory_entry& entry : entries) {
+    const std::string name = entry.path().filename().string();
+    if (name[0] != '.' && Lower(name).find(boardsource::kSourceExtension) != std::string::npos &&
+        !BoardFileNameFault(name).empty()) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> faults;
+  for (const std::string& name : names) {
+    faults.push_back(BoardFileNameFault((fs::path(folder) / name).string()));
+  }
+  return faults;
+}
+
 TeacherBoardsReport LoadTeacherBoards(const std::vector<std::string>& files) {
   return Install(CheckCandidates(ReadCandidates(files)));
 }
@@ -215,6 +250,7 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
       fs::directory_iterator readable(folder, error);
       if (error) folderErrors.push_back(folder + ": the folder cannot be read");
       files = BoardFilesOf(folder);
+      for (const std::string& fault : MisnamedBoardFilesOf(folder)) folderErrors.push_back(fault);
     } else if (boards.folderGiven) {
       folderErrors.push_back(folder + (fs::exists(folder, error)
                                            ? ": this is not a folder"

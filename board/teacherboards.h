@@ -13,6 +13,14 @@
 // cannot be read gives an empty list.
 std::vector<std::string> BoardFilesOf(const std::string& folder);
 
+// Why the game would not read `file` as a board file for its name alone, with the name to give
+// it ("FILE: the game reads only files whose names end in ...; rename the file to X.board"), or
+// "" when its name ends in ".board". Editors add ".txt", and old systems write ".BOARD".
+std::string BoardFileNameFault(const std::string& file);
+// That message for every entry of `folder` whose name holds ".board" in any letter case but does
+// not end in ".board" (e.g. "Quiz.board.txt", "QUIZ.BOARD"): files a teacher meant as boards.
+std::vector<std::string> MisnamedBoardFilesOf(const std::string& folder);
+
 struct TeacherBoardsReport {
   std::vector<std::string> boardNames;  // the boards added, in chooser order
   std::vector<std::string> errors;      // "FILE:LINE: reason" or "FILE: reason", in file order

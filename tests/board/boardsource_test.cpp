@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -299,6 +300,13 @@ TEST(BoardsTool, CheckOfATeachersFolderReportsEveryErrorOfEveryFile) {
     EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
   }
   EXPECT_EQ(RunTool("check " + dir + "good.board", output), 0) << output;
+  // The same board under a name the game does not read (an editor added ".txt") is refused.
+  std::filesystem::copy_file(folder / "good.board", folder / "good.board.txt");
+  EXPECT_EQ(RunTool("check " + dir + "good.board.txt", output), 1) << output;
+  EXPECT_NE(output.find(dir + "good.board.txt: the game reads only files whose names end in "
+                              "\".board\"; rename the file to good.board"),
+            std::string::npos)
+      << output;
   std::filesystem::remove_all(folder);
 }
 
@@ -348,6 +356,29 @@ TEST(BoardsTool, ListNamesTheBoardsInChooserOrder) {
     at = list.find(name, at);
     EXPECT_NE(at, std::string::npos) << name;
   }
+}
+
+TEST(BoardsTool, ListNamesTheTeachersBoardsAfterTheEight) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("quibblex-boards-list-" + std::to_string(getpid()));
+  const std::filesystem::path folder = data / "quibblex" / "boards";
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> lines = ValidSourceLines();
+  lines[1] = "name: Volcano";
+  std::ofstream(folder / "volcano.board") << Joined(lines);
+  std::ofstream(folder / "empty.board");
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  std::string list;
+  const int status = RunTool("list", list);
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(status, 0);
+  const std::size_t last = list.find("Wld_Geog");
+  const std::size_t teachers = list.find("Then your boards in " + folder.string() + ": Volcano\n");
+  EXPECT_TRUE(last != std::string::npos && teachers != std::string::npos && last < teachers) << list;
+  EXPECT_NE(list.find("(1 of the 2 files there are left out; quibblex-boards check"),
+            std::string::npos)
+      << list;
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -104,6 +104,32 @@ TEST_F(TeacherBoardsTest, BoardFilesOfAFolderAreItsBoardEntriesSorted) {
   EXPECT_TRUE(BoardFilesOf(Path("missing")).empty());
 }
 
+TEST_F(TeacherBoardsTest, FilesMeantAsBoardsButMisnamedAreToldWithTheNameToGiveThem) {
+  Write("boards/A.board", "x");
+  Write("boards/notes.txt", "x");
+  Write("boards/old.board.txt", "x");
+  Write("boards/LOUD.BOARD", "x");
+  Write("boards/.hidden.board.txt", "x");
+  const std::string rule = ": the game reads only files whose names end in \".board\"; ";
+  EXPECT_EQ(MisnamedBoardFilesOf(Path("boards")),
+            (std::vector<std::string>{Path("boards/LOUD.BOARD") + rule + "rename the file to LOUD.board",
+                                      Path("boards/old.board.txt") + rule + "rename the file to old.board"}));
+  EXPECT_EQ(BoardFileNameFault("class/Quiz.board"), "");
+  EXPECT_EQ(BoardFileNameFault("class/quiz.txt"), "class/quiz.txt" + rule + "rename the file to quiz.board");
+  EXPECT_EQ(BoardFileNameFault("quiz"), "quiz" + rule + "rename the file to quiz.board");
+
+  // The desktop start tells them with the boards left out.
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  StartBoards start;
+  start.folder = Path("boards");
+  start.folderGiven = true;
+  std::ostringstream messages;
+  const TeacherBoardsReport report = LoadStartBoards(start, messages);
+  ASSERT_GE(report.errors.size(), 2u);
+  EXPECT_EQ(report.errors[0], Path("boards/LOUD.BOARD") + rule + "rename the file to LOUD.board");
+  EXPECT_EQ(report.errors[1], Path("boards/old.board.txt") + rule + "rename the file to old.board");
+}
+
 TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftOutWithAMessage) {
   Write("boards/1.board", BoardText("zeta", "ZETA"));
   Write("boards/2.board", BoardText("Alpha", "ALPHA"));

@@ -50,6 +50,9 @@ root=$work/root/usr
 exec_line=$(sed -n 's/^Exec=//p' "$root/share/applications/org.quibblex.quibblex.desktop")
 [ "$(PATH="$root/bin:$PATH" command -v "${exec_line%% *}")" = "$root/bin/quibblex" ] \
   || fail "the menu entry's Exec ($exec_line) is not the packaged game"
+# The desktop matches the game's window to its menu entry (name and icon) by the window's class.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/org.quibblex.quibblex.desktop")
+[ -n "$wm_class" ] || fail "the menu entry names no StartupWMClass"
 
 # ---- the packaged game under a virtual display ----------------------------------------------
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
@@ -85,6 +88,8 @@ play_once() {
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1)
   [ -n "$window" ] || { echo "the game's window did not appear: $(cat "$work/game.err")"; return 1; }
+  xdotool search --class "^$wm_class\$" 2>/dev/null | grep -qx "$window" \
+    || { echo "the game's window is not of the class $wm_class that its menu entry names"; return 1; }
   xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
   sleep 1
   # One team (Q, OWLS), no clock, no sound; then the first board.

@@ -324,6 +324,12 @@ async function checkTeachersBoards(browser, work) {
         `the bad board is left out with the runner's message: ${state.errors.join(" / ")}`);
   check(runnerErrors.every((line) => state.shownErrors.includes(line)), "its message is shown beside the game");
   check(state.notes.includes("notes.txt: not a board file"), "a dropped file that is no board file is named");
+  // The open panel leaves the corner's buttons on top: a real click on Boards closes it again.
+  await page.click("#boards-button");
+  const closed = await page.evaluate(() => document.getElementById("boards").hidden);
+  await page.click("#boards-button");
+  check(closed && await page.evaluate(() => !document.getElementById("boards").hidden),
+        "the Boards button closes and opens the panel");
 
   // Kept over a reload; the game then plays with them as the runner does.
   await page.reload();

@@ -1,5 +1,6 @@
-// quibblex-boards: lists the built-in boards, prints a moderator's answer key for a built-in board
-// or a teacher's board file, checks board sources and starts a new board from a template.
+// quibblex-boards: lists the boards (the eight built-in ones, then those of the teacher's boards
+// folder), prints a moderator's answer key for a built-in board or a teacher's board file, checks
+// board sources and starts a new board from a template.
 //   quibblex-boards list
 //   quibblex-boards key NAME|FILE [BOARD_FOLDER]
 //   quibblex-boards check [FILE|FOLDER]
@@ -35,7 +36,9 @@ constexpr int kNameLength = 10;
 std::string DefaultBoardFolder() {
   const std::string installed = pc::InstalledDataFolder(pc::ProgramFolder()) + "/boards";
   struct stat info;
-  if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return installed;
+  if (::stat(installed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return fs::path(installed).lexically_normal().string();  // without "bin/.." in messages
+  }
   return QX_BOARD_SOURCE_DIR;
 }
 
@@ -85,6 +88,24 @@ int List() {
     char line[160];
     std::snprintf(line, sizeof line, "  %d  %-9s %s\n", b + 1, kBoardNames[b], categories.c_str());
     std::cout << line;
+  }
+  // The teacher's boards the game reads at start follow the eight in the chooser.
+  const std::string folder = DefaultBoardsFolder();
+  const std::vector<std::string> files = folder.empty() ? std::vector<std::string>{}
+                                                         : BoardFilesOf(folder);
+  if (!files.empty()) {
+    const TeacherBoardsReport report = CheckTeacherBoards(files);
+    std::cout << "\nThen your boards in " << folder << ":";
+    if (report.boardNames.empty()) std::cout << " none can be played";
+    for (std::size_t i = 0; i < report.boardNames.size(); ++i) {
+      std::cout << (i ? ", " : " ") << report.boardNames[i];
+    }
+    std::cout << "\n";
+    if (report.boardNames.size() < files.size()) {
+      std::cout << "(" << files.size() - report.boardNames.size() << " of the " << files.size()
+                << " files there are left out; quibblex-boards check " << folder
+                << " says why)\n";
+    }
   }
   return 0;
 }
@@ -186,13 +207,25 @@ int Check(const std::string& target, bool targetGiven) {
       if (others.empty()) return good ? 0 : 1;
       files = others;
     } else if (files.empty()) {
+      const std::vector<std::string> misnamed = MisnamedBoardFilesOf(target);
+      for (const std::string& line : misnamed) std::cerr << line << "\n";
       std::cout << "There are no board files (*.board) in " << target << ".\n";
-      return 0;
+      return misnamed.empty() ? 0 : 1;
     }
   } else {
     files = {target};
   }
-  const TeacherBoardsReport report = CheckTeacherBoards(files);
+  TeacherBoardsReport report = CheckTeacherBoards(files);
+  // The game reads only files named *.board (an editor may have added ".txt"): a file that would
+  // pass under another name is not one the game would play, and a folder's misnamed files are
+  // told as the game tells them.
+  if (fs::is_directory(target, error)) {
+    const std::vector<std::string> misnamed = MisnamedBoardFilesOf(target);
+    report.errors.insert(report.errors.begin(), misnamed.begin(), misnamed.end());
+  } else if (fs::is_regular_file(target, error) && !BoardFileNameFault(target).empty()) {
+    report.errors.push_back(BoardFileNameFault(target));
+    report.boardNames.clear();
+  }
   for (const std::string& line : report.errors) std::cerr << line << "\n";
   std::cout << files.size() << (files.size() == 1 ? " board file" : " board files")
             << " checked: ";

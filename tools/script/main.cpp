@@ -49,8 +49,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--sound-log") {
       if (!value(options.soundLogPath)) return UsageError("--sound-log needs a file");
     } else if (arg == "--boards") {
-      if (!value(boardsFolder) || !std::filesystem::is_directory(boardsFolder)) {
-        return UsageError("--boards needs a folder");
+      if (!value(boardsFolder)) return UsageError("--boards needs a folder");
+      if (!std::filesystem::is_directory(boardsFolder)) {
+        return UsageError("--boards: '" + boardsFolder + "' is not a folder");
       }
     } else if (arg == "--no-graphics") {
       options.noGraphics = true;
