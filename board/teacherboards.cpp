@@ -136,22 +136,27 @@ std::string JoinedLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-}  // namespace
-
-std::vector<std::string> BoardFilesOf(const std::string& folder) {
+// The names of a folder's entries, hidden ones left out, sorted; none when it cannot be read.
+std::vector<std::string> EntryNamesOf(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
   fs::directory_iterator entries(folder, error);
   if (error) return {};
   for (const fs::directory_entry& entry : entries) {
     const std::string name = entry.path().filename().string();
-    if (name.size() > 6 && name.compare(name.size() - 6, 6, ".board") == 0 && name[0] != '.') {
-      names.push_back(name);
-    }
+    if (!name.empty() && name[0] != '.') names.push_back(name);
   }
   std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> BoardFilesOf(const std::string& folder) {
   std::vector<std::string> files;
-  for (const std::string& name : names) files.push_back((fs::path(folder) / name).string());
+  for (const std::string& name : EntryNamesOf(folder)) {
+    if (BoardFileNameFault(name).empty()) files.push_back((fs::path(folder) / name).string());
+  }
   return files;
 }
 
@@ -171,21 +176,12 @@ std::string BoardFileNameFault(const std::string& file) {
 }
 
 std::vector<std::string> MisnamedBoardFilesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  fs::directory_iterator entries(folder, error);
-  if (error) return {};
-  for (const fs::directory_entry& entry : entries) {
-    const std::string name = entry.path().filename().string();
-    if (name[0] != '.' && Lower(name).find(boardsource::kSourceExtension) != std::string::npos &&
-        !BoardFileNameFault(name).empty()) {
-      names.push_back(name);
-    }
-  }
-  std::sort(names.begin(), names.end());
   std::vector<std::string> faults;
-  for (const std::string& name : names) {
-    faults.push_back(BoardFileNameFault((fs::path(folder) / name).string()));
+  for (const std::string& name : EntryNamesOf(folder)) {
+    if (Lower(name).find(boardsource::kSourceExtension) != std::string::npos &&
+        !BoardFileNameFault(name).empty()) {
+      faults.push_back(BoardFileNameFault((fs::path(folder) / name).string()));
+    }
   }
   return faults;
 }
