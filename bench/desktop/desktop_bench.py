@@ -125,6 +125,19 @@ def wait_for_step(path, step, process, timeout=20.0):
     sys.exit(f"no {step} step within {timeout} s")
 
 
+def start_until_picture(args, display, tmp, extra, settle_seconds, stderr):
+    """Starts the game and returns once its first picture is up (plus `settle_seconds`)."""
+    trace = os.path.join(tmp, "trace")
+    env = game_environment(display.display, dict(extra, QUIBBLEX_STARTUP_TRACE=trace))
+    process = subprocess.Popen([args.game], env=env, stdout=subprocess.DEVNULL, stderr=stderr)
+    if args.no_trace:  # a build without the start-up steps
+        time.sleep(3.0)
+    else:
+        wait_for_step(trace, "picture", process)
+        time.sleep(settle_seconds)
+    return process
+
+
 def wait_with_usage(process, timeout):
     """Waits for the game to end; its own resource usage (peak RSS), or None after a kill."""
     deadline = time.monotonic() + timeout
@@ -222,15 +235,7 @@ def idle(args):
         extra = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": raw.name}
     try:
         with tempfile.TemporaryDirectory() as tmp:
-            trace = os.path.join(tmp, "trace")
-            extra["QUIBBLEX_STARTUP_TRACE"] = trace
-            process = subprocess.Popen([args.game], env=game_environment(display.display, extra),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            if args.no_trace:  # a build without the start-up steps
-                time.sleep(3.0)
-            else:
-                wait_for_step(trace, "picture", process)
-                time.sleep(0.3)
+            process = start_until_picture(args, display, tmp, extra, 0.3, subprocess.PIPE)
             # Setup with sound on, then the first board: its start sound and theme play, then
             # the board waits for a key with nothing sounding.
             for key in ("3 a a l p h a Return space b b e t a Return space "
@@ -265,15 +270,7 @@ def shots(args):
     width, height = (int(v) for v in args.size.split("x"))
     try:
         with tempfile.TemporaryDirectory() as tmp:
-            trace = os.path.join(tmp, "trace")
-            process = subprocess.Popen([args.game], env=game_environment(
-                display.display, {"QUIBBLEX_STARTUP_TRACE": trace}),
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if args.no_trace:  # a build without the start-up steps
-                time.sleep(3.0)
-            else:
-                wait_for_step(trace, "picture", process)
-                time.sleep(1.0)
+            process = start_until_picture(args, display, tmp, {}, 1.0, subprocess.DEVNULL)
 
             def shot(name, crop):
                 whole = f"{args.out_prefix}-{name}.png"
