@@ -42,7 +42,7 @@ build() {  # build DIR [cmake options...]
 # tools that make them run natively; then the Emscripten build of the game puts it all in one file.
 build_web() {
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build/release -j "$jobs" --target pictures qx_fonts qx_board
+  cmake --build build/release -j "$jobs" --target pictures qx_fonts qx_board_store
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # where Debian's emscripten finds its helpers
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DQX_NATIVE_BUILD="$PWD/build/release" >/dev/null
   cmake --build build/web -j "$jobs"
@@ -58,8 +58,8 @@ case "$mode" in
     build build/release
     (cd build/release && ctest --output-on-failure -j "$jobs")
     build_web
-    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-    node tests/web/page_test.mjs build/web/quibblex.html build/release/bin/quibblex-script
+    (cd tests/hosts/web && npm ci --no-audit --no-fund --loglevel=error)
+    node tests/hosts/web/page_test.mjs build/web/quibblex.html build/release/bin/quibblex-script
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;

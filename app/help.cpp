@@ -6,7 +6,7 @@
 #include "app/gamestate.h"
 #include "app/program.h"
 #include "board/board.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Key input, the keyboard locks the game wants, and the one whole-screen save slot.
 #include "app/gamestate.h"
 #include "console/console.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 void GetKey() {
   std::string text;

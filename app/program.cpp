@@ -7,7 +7,7 @@
 #include "app/gamestate.h"
 #include "board/board.h"
 #include "gfx/gfx.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "setup/setup.h"
 
 namespace {

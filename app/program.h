@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/host.h"
+#include "pc/host.h"
 
 // The screens that are entered and never return to their caller. Entering one unwinds the stack
 // to the top-level loop, which then runs it: a long session never grows the call stack, and

@@ -8,7 +8,7 @@
 #include "board/board.h"
 #include "console/console.h"
 #include "gfx/gfx.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "sound/effects.h"
 
 namespace {

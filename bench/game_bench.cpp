@@ -7,8 +7,8 @@
 #include "app/program.h"
 #include "board/board.h"
 #include "gfx/gfx.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "hosts/script/headless_host.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "platform/host.h"
-#include "platform/machine.h"
-#include "platform/render.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+#include "hosts/shared/render.h"
 
 namespace {
 

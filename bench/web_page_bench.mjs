@@ -3,13 +3,13 @@
 // page's main thread takes while the game waits at a prompt (TaskDuration and ScriptDuration
 // over some seconds), with the wake-ups and frames drawn meanwhile.
 //
-//   node bench/web_page_bench.mjs [PAGE] [SECONDS]   (needs `npm ci` in tests/web)
+//   node bench/web_page_bench.mjs [PAGE] [SECONDS]   (needs `npm ci` in tests/hosts/web)
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { launchChromium } from "../tests/web/browser.mjs";
+import { launchChromium } from "../tests/hosts/web/browser.mjs";
 
 const pagePath = process.argv[2] || "build/web/quibblex.html";
 const seconds = Number(process.argv[3] || 10);

@@ -8,7 +8,7 @@
 #include "app/gamestate.h"
 #include "board/board.h"
 #include "board/boardstore.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "board/board.h"
 #include "board/boardstore.h"
 #include "console/console.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 const std::array<const char*, kBoardCount> kBoardNames = {
     "Sample", "El_Math", "El_Sci", "Sec_Math", "Sec_Sci", "Sec_Vocb", "US_Hist", "Wld_Geog"};

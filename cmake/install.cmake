@@ -21,9 +21,9 @@ configure_file(${CMAKE_SOURCE_DIR}/assets/desktop/org.quibblex.quibblex.metainfo
                ${CMAKE_BINARY_DIR}/desktop/org.quibblex.quibblex.metainfo.xml @ONLY)
 
 install(TARGETS quibblex quibblex-boards RUNTIME DESTINATION bin)
-install(FILES ${QUIBBLEX_BIN_DIR}/quib1.drw ${QUIBBLEX_BIN_DIR}/quib2.drw
-              ${QUIBBLEX_BIN_DIR}/quib3.drw ${QUIBBLEX_BIN_DIR}/SQ.BRD ${QUIBBLEX_BIN_DIR}/DQ.BRD
-        DESTINATION share/quibblex)
+set(installed_pictures ${QX_PICTURES})
+list(TRANSFORM installed_pictures PREPEND ${QUIBBLEX_BIN_DIR}/)
+install(FILES ${installed_pictures} DESTINATION share/quibblex)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/board/boards/ DESTINATION share/quibblex/boards
         FILES_MATCHING PATTERN "*.board" PATTERN "README.md")
 install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/org.quibblex.quibblex.desktop

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

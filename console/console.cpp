@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

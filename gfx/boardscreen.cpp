@@ -8,7 +8,7 @@
 #include "app/gamestate.h"
 #include "console/console.h"
 #include "gfx/gfx.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

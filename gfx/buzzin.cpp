@@ -5,7 +5,7 @@
 #include "app/gamestate.h"
 #include "console/console.h"
 #include "gfx/gfx.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "setup/setup.h"
 #include "sound/effects.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gfx/gfx.h"
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "pc/machine.h"
+#include "pc/video.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/gamestate.h"
 #include "console/bwindow.h"
 #include "console/console.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "sound/effects.h"
 
 #include "app/gamestate.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

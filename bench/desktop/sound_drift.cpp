@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/machine.h"
-#include "platform/sdl/sdl_host.h"
-#include "platform/squarewave.h"
+#include "pc/machine.h"
+#include "hosts/desktop/sdl_host.h"
+#include "hosts/shared/squarewave.h"
 
 int main() {
   pc::SdlHost host(false);

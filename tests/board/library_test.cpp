@@ -9,7 +9,7 @@
 #include "app/gamestate.h"
 #include "board/board.h"
 #include "board/boardstore.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "board/source/boardsource.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "board/boardstore.h"
 #include "board/source/boardsource.h"
 #include "board/teacherboards.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "console/console.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/support/fake_host.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "board/boardstore.h"
 #include "board/teacherboards.h"
 #include "gfx/gfx.h"
-#include "platform/headless/headless_host.h"
-#include "platform/machine.h"
+#include "hosts/script/headless_host.h"
+#include "pc/machine.h"
 
 namespace {
 

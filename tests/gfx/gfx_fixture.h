@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "app/gamestate.h"
-#include "platform/machine.h"
-#include "platform/video.h"
+#include "pc/machine.h"
+#include "pc/video.h"
 #include "tests/support/fake_host.h"
 
 namespace gfx_test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/gamestate.h"
-#include "platform/machine.h"
+#include "pc/machine.h"
 #include "tests/support/fake_host.h"
 
 namespace {

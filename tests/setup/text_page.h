@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/machine.h"
+#include "pc/machine.h"
 
 namespace testing_support {
 

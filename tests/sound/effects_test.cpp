@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/gamestate.h"
-#include "platform/machine.h"
-#include "platform/music.h"
+#include "pc/machine.h"
+#include "pc/music.h"
 #include "sound/effects.h"
 #include "tests/support/fake_host.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
-#include "platform/keys.h"
-#include "platform/machine.h"
+#include "pc/host.h"
+#include "pc/keys.h"
+#include "pc/machine.h"
 
 namespace testing_support {
 

@@ -18,7 +18,7 @@
 #include "board/board.h"
 #include "board/source/boardsource.h"
 #include "board/teacherboards.h"
-#include "platform/datafolder.h"
+#include "pc/datafolder.h"
 #include "quibblex_version.h"
 
 #ifndef QX_BOARD_SOURCE_DIR

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/machine.h"
-#include "platform/sdl/sdl_host.h"
+#include "pc/machine.h"
+#include "hosts/desktop/sdl_host.h"
 
 namespace {
 

@@ -1,0 +1,36 @@
+// The desktop host: the emulated PC in an SDL2 window. It opens full-screen on the desktop
+// (Alt+Enter switches to a resizable window and back), shows the display in its 4:3 shape with
+// every PC pixel the same size (sharp scaling), feeds the keys into the PC's keyboard, plays the
+// speaker's timetable as a square wave on the audio device's own clock, and sleeps in the
+// window's event wait whenever the program idles. The audio device is opened once the first
+// picture shows, closed after a quiet while and opened again for the next sound. Closing the
+// window ends the program. Without a display it reports that colour graphics are missing;
+// without an audio device it says so in one line and the game runs silently with the same
+// timing.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "pc/host.h"
+
+namespace pc {
+
+class SdlHost : public Host {
+ public:
+  // Full-screen at start, or in a window when `startFullScreen` is false.
+  explicit SdlHost(bool startFullScreen = true);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  Cycles Now() override;
+  void Idle(IdleReason reason, Cycles until) override;
+  bool ColorGraphicsAvailable() override;
+  void ReportToUser(const std::string& message) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace pc

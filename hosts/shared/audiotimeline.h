@@ -1,0 +1,56 @@
+// The speaker's timetable on an audio device's own clock. An audio device takes its samples at
+// a rate of its own, a little faster or slower than machine time; a fixed mapping from machine
+// time to samples would, over a long sound, put new entries into samples already played (cut
+// or lost notes) or ever further behind. The timeline watches how many samples the device has
+// taken by each machine time and follows it smoothly, moving the mapping only in the silence
+// before an entry (which may grow, or shrink to half): entries that follow each other without
+// a gap stay joined, and every entry keeps its exact length in samples. Nothing here knows
+// about audio devices.
+#pragma once
+#include <cstdint>
+#include <deque>
+
+#include "pc/pctime.h"
+#include "pc/speaker.h"
+#include "hosts/shared/squarewave.h"
+
+namespace pc {
+
+class AudioTimeline {
+ public:
+  // Sound for machine time t plays `leadSamples` after the sample the device takes at t.
+  AudioTimeline(int sampleRateHz, std::int64_t leadSamples);
+
+  // The device starts (or starts again) at sample `position` at machine time `now`. Entries not
+  // yet handed over are kept; the chain of joined entries starts afresh.
+  void Start(Cycles now, std::int64_t position);
+
+  // An entry of the speaker's timetable, beeps included, as it is scheduled.
+  void Add(const SoundEntry& entry);
+
+  // The device is about to take `count` samples from `position`, at machine time `now`. The
+  // mapping moves a share of the way towards what the device shows, and every entry that
+  // starts within the next two buffers goes to `synth`, never before `position`.
+  void Feed(Cycles now, std::int64_t position, int count, SquareWaveSynth& synth);
+
+  // Entries not yet handed to a synthesiser.
+  bool Pending() const { return !queued_.empty() || !beeps_.empty(); }
+  // The sample machine time `machineTime` maps to now.
+  std::int64_t SampleFor(Cycles machineTime) const;
+
+ private:
+  SampleClock clock_;
+  std::int64_t leadSamples_;
+  double offsetSamples_ = 0;  // the mapping: clock_ sample plus this
+  std::deque<SoundEntry> queued_;
+  std::deque<SoundEntry> beeps_;
+  // The last queue entry handed over: where it ends in machine time and in samples.
+  bool chained_ = false;
+  Cycles chainEndCycles_ = 0;
+  std::int64_t chainEndSample_ = 0;
+  std::int64_t chainSoundEndSample_ = 0;  // where its sound ends (before its silent part)
+  Cycles chainSoundEndCycles_ = 0;
+  bool chainSoundsToEnd_ = false;         // it sounds to its very end
+};
+
+}  // namespace pc

@@ -1,0 +1,53 @@
+# The browser page: the game compiled with Emscripten into one self-contained HTML file
+# (quibblex.html in the build folder). The build-time tools (font converter, board compiler,
+# picture generator) run natively, so the generated fonts and board store and the five pictures
+# come from a native build; tools, tests and benchmarks are not built here.
+set(QX_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
+    "Native build folder whose generated files and pictures the page takes")
+set(native_generated ${QX_NATIVE_BUILD}/generated/fonts.cpp ${QX_NATIVE_BUILD}/generated/boardstore.cpp)
+foreach(file ${native_generated})
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} is missing: build the native build (${QX_NATIVE_BUILD}) first")
+  endif()
+endforeach()
+
+include_directories(${CMAKE_SOURCE_DIR})
+# JavaScript-based exceptions: the game unwinds to its top-level loop, also across a sleep.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+qx_folder_library(qx_pc ${CMAKE_SOURCE_DIR}/pc)
+target_sources(qx_pc PRIVATE ${QX_NATIVE_BUILD}/generated/fonts.cpp)
+qx_folder_library(qx_hostshared ${CMAKE_SOURCE_DIR}/hosts/shared)
+qx_folder_library(qx_boardsource ${CMAKE_SOURCE_DIR}/board/source)
+qx_game_library(${QX_NATIVE_BUILD}/generated/boardstore.cpp)
+
+set(web_dir ${CMAKE_SOURCE_DIR}/hosts/web)
+add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/web_keys.cpp
+  ${web_dir}/page_boards.cpp)
+set_target_properties(quibblex PROPERTIES SUFFIX .js)
+target_link_libraries(quibblex PRIVATE
+  qx_game qx_hostshared)
+set(embedded)
+foreach(picture ${QX_PICTURES})
+  if(NOT EXISTS ${QX_NATIVE_BUILD}/bin/${picture})
+    message(FATAL_ERROR "${QX_NATIVE_BUILD}/bin/${picture} is missing: build the native build first")
+  endif()
+  list(APPEND embedded "SHELL:--embed-file ${QX_NATIVE_BUILD}/bin/${picture}@/${picture}")
+endforeach()
+target_link_options(quibblex PRIVATE ${embedded}
+  -sASYNCIFY -sASYNCIFY_IMPORTS=qx_sleep -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_qx_snapshot,_qx_snapshot_width,_qx_snapshot_height,_qx_install_boards,_qx_make_answer_key)
+set(embedded_pictures ${QX_PICTURES})
+list(TRANSFORM embedded_pictures PREPEND ${QX_NATIVE_BUILD}/bin/)
+set_property(TARGET quibblex APPEND PROPERTY LINK_DEPENDS ${embedded_pictures})
+
+set(page ${CMAKE_BINARY_DIR}/quibblex.html)
+add_custom_command(
+  OUTPUT ${page}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/page.html
+          -DSCRIPT=$<TARGET_FILE:quibblex> -DPAGE=${page} -P ${web_dir}/make_page.cmake
+  DEPENDS quibblex ${web_dir}/page.html ${web_dir}/make_page.cmake
+  COMMENT "Putting the game into one page: quibblex.html"
+  VERBATIM)
+add_custom_target(page ALL DEPENDS ${page})

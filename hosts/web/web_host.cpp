@@ -1,0 +1,291 @@
+// The browser host: time from the page's clock, the canvas, the page's key events, and the
+// speaker's timetable handed to the page's Web Audio player. The page's own script (page.html)
+// keeps the event queue, the canvas and the audio; the functions below call into it.
+#include "hosts/web/web_host.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "hosts/shared/blink.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "hosts/shared/render.h"
+#include "hosts/shared/scaling.h"
+#include "hosts/shared/squarewave.h"
+#include "hosts/web/web_keys.h"
+
+// ---- The page's side ------------------------------------------------------------------------
+
+// Seconds since local midnight by the browser's clock.
+EM_JS(double, qx_local_seconds, (), {
+  const d = new Date();
+  return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
+});
+
+// Takes the oldest page event: 0 none, 1 key down, 2 key up, 3 focus lost, 4 the page's size,
+// visibility or full-screen state changed. `code` gets the key's place name, `info` the typed
+// character (-1 for none), whether it repeats and whether Alt was held.
+EM_JS(int, qx_take_event, (char* code, int codeSize, int* info), {
+  const e = QX.takeEvent();
+  if (!e) return 0;
+  stringToUTF8(e.code || "", code, codeSize);
+  HEAP32[info >> 2] = e.character;
+  HEAP32[(info >> 2) + 1] = e.repeat ? 1 : 0;
+  HEAP32[(info >> 2) + 2] = e.alt ? 1 : 0;
+  return e.type;
+});
+
+// Sleeps until a page event or `ms` milliseconds (for ever when negative).
+EM_JS(void, qx_sleep, (int ms), {
+  Asyncify.handleSleep(function(wakeUp) { QX.sleep(ms, wakeUp); });
+});
+
+EM_JS(void, qx_show_frame, (const unsigned char* rgba, int width, int height), {
+  QX.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+
+// The page's drawing area in device pixels.
+EM_JS(void, qx_window_size, (int* size), {
+  const s = QX.windowSize();
+  HEAP32[size >> 2] = s[0];
+  HEAP32[(size >> 2) + 1] = s[1];
+});
+
+EM_JS(void, qx_place_picture, (int x, int y, int width, int height), {
+  QX.placePicture(x, y, width, height);
+});
+
+// One entry of the speaker's timetable, in machine seconds since the start; `ahead` when it was
+// queued before its start. `logLine` is the entry as the scripted runner's sound log writes it.
+EM_JS(void, qx_sound, (double startSeconds, double soundingSeconds, double frequencyHz,
+                       double nowSeconds, int ahead, const char* logLine), {
+  QX.sound(startSeconds, soundingSeconds, frequencyHz, nowSeconds, ahead !== 0,
+           UTF8ToString(logLine));
+});
+
+// Where the game is, for the page's tests: waiting for a key or not, how many page events it has
+// taken, whether something on the screen blinks, whether a Shift key counts as held.
+EM_JS(void, qx_status, (int waitingForKey, int eventsTaken, int blinking, int shiftHeld), {
+  QX.status(waitingForKey !== 0, eventsTaken, blinking !== 0, shiftHeld !== 0);
+});
+
+EM_JS(void, qx_report, (const char* message), { QX.report(UTF8ToString(message)); });
+
+EM_JS(int, qx_canvas_ready, (), { return QX.canvasReady() ? 1 : 0; });
+
+namespace pc {
+
+namespace {
+
+enum EventType { kNoEvent = 0, kKeyDown = 1, kKeyUp = 2, kFocusLost = 3, kLayout = 4 };
+
+// The longest single sleep; the loop around it just sleeps again.
+constexpr int kLongestSleepMs = 60000;
+
+constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
+
+const char* KindName(SoundKind kind) {
+  switch (kind) {
+    case SoundKind::Tone: return "tone";
+    case SoundKind::Note: return "note";
+    case SoundKind::Pause: return "pause";
+    case SoundKind::Beep: return "beep";
+  }
+  return "?";
+}
+
+// The frame as the canvas takes it: R, G, B, A bytes.
+void ToRgba(const Frame& frame, std::vector<std::uint8_t>& rgba) {
+  rgba.resize(frame.pixels.size() * 4);
+  std::uint8_t* out = rgba.data();
+  for (std::uint32_t p : frame.pixels) {
+    *out++ = static_cast<std::uint8_t>(p >> 16);
+    *out++ = static_cast<std::uint8_t>(p >> 8);
+    *out++ = static_cast<std::uint8_t>(p);
+    *out++ = 255;
+  }
+}
+
+// The frame the page's test hook reads: the display with blinking things in their visible
+// phase, at its own resolution.
+Frame snapshotFrame;
+std::vector<std::uint8_t> snapshotRgba;
+
+}  // namespace
+
+struct WebHost::State {
+  double startMs = 0;
+  Cycles startCycles = 0;
+  bool graphics = false;
+
+  Frame frame;
+  std::vector<std::uint8_t> rgba;
+  std::vector<std::uint8_t> shownRgba;
+  int shownWidth = 0;
+  int shownHeight = 0;
+  bool mustPlace = true;  // the window changed: place the picture again
+  int eventsTaken = 0;
+
+  Cycles Now() const {
+    return startCycles + SecondsToCycles((emscripten_get_now() - startMs) / 1000.0);
+  }
+
+  void Present(bool blinkOn);
+  void TakeEvents();
+  void HandleKeyDown(const char* code, int character, bool repeat, bool alt);
+  void ReleaseModifiers();
+  void AttachSpeaker();
+  void Schedule(const SoundEntry& entry);
+  void ReportStatus(bool waitingForKey) const {
+    qx_status(waitingForKey ? 1 : 0, eventsTaken, BlinkShows(M().video) ? 1 : 0,
+              (M().keyboard.lockState & kShiftBits) != 0 ? 1 : 0);
+  }
+};
+
+void WebHost::State::Present(bool blinkOn) {
+  RenderFrame(M().video, blinkOn, frame);
+  if (frame.width <= 0 || frame.height <= 0) return;
+  ToRgba(frame, rgba);
+  const bool resized = frame.width != shownWidth || frame.height != shownHeight;
+  if (resized || rgba != shownRgba) {
+    qx_show_frame(rgba.data(), frame.width, frame.height);
+    shownRgba.swap(rgba);
+    shownWidth = frame.width;
+    shownHeight = frame.height;
+  }
+  if (resized || mustPlace) {
+    int size[2] = {0, 0};
+    qx_window_size(size);
+    const ScreenRect r = PictureRect(size[0], size[1], shownWidth, shownHeight);
+    qx_place_picture(r.x, r.y, r.width, r.height);
+    mustPlace = false;
+  }
+}
+
+void WebHost::State::HandleKeyDown(const char* code, int character, bool repeat, bool alt) {
+  // Alt+Enter is the host's own, as on the desktop: full-screen or not (the page does it).
+  if (alt && (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0)) return;
+  const std::optional<KeyId> physical = KeyForCode(code);
+  if (repeat && physical && IsLockKey(*physical)) return;
+  Keyboard& keyboard = M().keyboard;
+  const bool shiftHeld = (keyboard.lockState & kShiftBits) != 0;
+  DeliverKeyStroke(keyboard, KeyStrokeForWebKey(code, character, shiftHeld));
+}
+
+// Keys let go while the page had no focus never report it: none stays held.
+void WebHost::State::ReleaseModifiers() {
+  for (KeyId key : {KeyId::LeftShift, KeyId::RightShift, KeyId::LeftCtrl, KeyId::RightCtrl,
+                    KeyId::LeftAlt, KeyId::RightAlt}) {
+    M().keyboard.KeyUp(key);
+  }
+}
+
+void WebHost::State::TakeEvents() {
+  char code[64];
+  int info[3];
+  for (;;) {
+    const int type = qx_take_event(code, sizeof code, info);
+    if (type == kNoEvent) return;
+    ++eventsTaken;
+    switch (type) {
+      case kKeyDown:
+        HandleKeyDown(code, info[0], info[1] != 0, info[2] != 0);
+        break;
+      case kKeyUp:
+        if (auto key = KeyForCode(code)) M().keyboard.KeyUp(*key);
+        break;
+      case kFocusLost:
+        ReleaseModifiers();
+        break;
+      case kLayout:
+        mustPlace = true;
+        break;
+      default:
+        break;  // anything else the page may send is not for the PC
+    }
+  }
+}
+
+// The speaker is fresh after every power-on: hand its timetable to the page.
+void WebHost::State::AttachSpeaker() {
+  if (M().speaker.onScheduled) return;
+  M().speaker.onScheduled = [this](const SoundEntry& entry) { Schedule(entry); };
+}
+
+void WebHost::State::Schedule(const SoundEntry& entry) {
+  char line[128];
+  std::snprintf(line, sizeof line, "%.2f %d %.2f %s", CyclesToTicks(entry.start - startCycles),
+                entry.frequencyHz, CyclesToTicks(entry.length), KindName(entry.kind));
+  const double frequencyHz = DivisorFrequencyHz(entry.divisor);  // 0 for a pause
+  const Cycles now = Now();
+  qx_sound(CyclesToSeconds(entry.start - startCycles), CyclesToSeconds(entry.soundingLength),
+           frequencyHz, CyclesToSeconds(now - startCycles), entry.start > now ? 1 : 0, line);
+}
+
+// ---- The host -------------------------------------------------------------------------------
+
+WebHost::WebHost() : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.startMs = emscripten_get_now();
+  s.startCycles = SecondsToCycles(qx_local_seconds());
+  s.graphics = qx_canvas_ready() != 0;
+}
+
+WebHost::~WebHost() {
+  if (M().host == this) M().speaker.onScheduled = nullptr;
+}
+
+Cycles WebHost::Now() {
+  state_->AttachSpeaker();
+  return state_->Now();
+}
+
+bool WebHost::ColorGraphicsAvailable() { return state_->graphics; }
+
+void WebHost::ReportToUser(const std::string& message) { qx_report(message.c_str()); }
+
+void WebHost::Idle(IdleReason reason, Cycles until) {
+  State& s = *state_;
+  s.AttachSpeaker();
+  for (;;) {
+    s.TakeEvents();
+    const Cycles now = s.Now();
+    s.Present(BlinkOnAt(now));
+
+    const bool waitingForKey = reason == IdleReason::Key;
+    if (waitingForKey ? M().keyboard.Waiting() : now >= until) return;
+
+    // Sleep until the wait is over, the blink phase turns, or a page event.
+    Cycles wakeAt = waitingForKey ? kForever : until;
+    if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, NextBlinkPhase(now));
+    int sleepMs = kLongestSleepMs;
+    if (wakeAt != kForever) {
+      const double ms = std::ceil(CyclesToSeconds(std::max<Cycles>(0, wakeAt - now)) * 1000.0);
+      sleepMs = static_cast<int>(std::clamp<double>(ms, 1, kLongestSleepMs));
+    }
+    s.ReportStatus(waitingForKey);
+    qx_sleep(sleepMs);
+    s.ReportStatus(false);
+  }
+}
+
+}  // namespace pc
+
+// ---- Test hook: the frame as the headless runner's snapshot shows it -------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const unsigned char* qx_snapshot() {
+  pc::RenderFrame(pc::M().video, true, pc::snapshotFrame);
+  pc::ToRgba(pc::snapshotFrame, pc::snapshotRgba);
+  return pc::snapshotRgba.data();
+}
+EMSCRIPTEN_KEEPALIVE int qx_snapshot_width() { return pc::snapshotFrame.width; }
+EMSCRIPTEN_KEEPALIVE int qx_snapshot_height() { return pc::snapshotFrame.height; }
+
+}  // extern "C"
