@@ -237,6 +237,7 @@ std::string BoardsErrorsFile() {
 
 TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& messages) {
   std::vector<std::string> folderErrors;
+  std::string folderFault;
   std::vector<std::string> files;
   std::string folder = boards.folder;
   if (!boards.folderGiven) folder = boards.files.empty() ? DefaultBoardsFolder() : "";
@@ -245,24 +246,27 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
     if (fs::is_directory(folder, error)) {
       fs::directory_iterator readable(folder, error);
       if (error) folderErrors.push_back(folder + ": the folder cannot be read");
+      if (error) folderFault = folderErrors.back();
       files = BoardFilesOf(folder);
       for (const std::string& fault : MisnamedBoardFilesOf(folder)) folderErrors.push_back(fault);
     } else if (boards.folderGiven) {
       folderErrors.push_back(folder + (fs::exists(folder, error)
                                            ? ": this is not a folder"
                                            : ": there is no such folder"));
+      folderFault = folderErrors.back();
     }
   }
   files.insert(files.end(), boards.files.begin(), boards.files.end());
   TeacherBoardsReport report = LoadTeacherBoards(files);
   report.errors.insert(report.errors.begin(), folderErrors.begin(), folderErrors.end());
+  report.folderFault = folderFault;
 
   const std::string errorsFile = BoardsErrorsFile();
   if (!report.errors.empty()) {
     messages << "quibblex: boards left out of the chooser:\n";
     for (const std::string& line : report.errors) messages << "  " << line << "\n";
   }
-  if (errorsFile.empty()) return report;
+  if (errorsFile.empty() || !boards.writeErrorsFile) return report;
   const fs::path dataFolder = fs::path(errorsFile).parent_path();
   if (report.errors.empty() && !fs::is_directory(dataFolder, error)) return report;
   fs::create_directories(dataFolder, error);

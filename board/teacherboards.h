@@ -24,6 +24,7 @@ std::vector<std::string> MisnamedBoardFilesOf(const std::string& folder);
 struct TeacherBoardsReport {
   std::vector<std::string> boardNames;  // the boards added, in chooser order
   std::vector<std::string> errors;      // "FILE:LINE: reason" or "FILE: reason", in file order
+  std::string folderFault;  // the start's folder is missing, no folder or unreadable: why
 };
 
 // A board file's name (as it is to be named in messages) and its contents.
@@ -67,6 +68,7 @@ struct StartBoards {
   std::string folder;
   bool folderGiven = false;
   std::vector<std::string> files;
+  bool writeErrorsFile = true;  // false: the report goes to the terminal only
 };
 
 // Where the start-up writes its report of the boards left out: boards-errors.txt beside the

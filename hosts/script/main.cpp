@@ -11,7 +11,7 @@
 
 #include "app/gamestate.h"
 #include "app/program.h"
-#include "board/teacherboards.h"
+#include "app/start.h"
 #include "quibblex_version.h"
 #include "hosts/script/runner.h"
 #include "hosts/script/script.h"
@@ -50,9 +50,6 @@ int main(int argc, char** argv) {
       if (!value(options.soundLogPath)) return UsageError("--sound-log needs a file");
     } else if (arg == "--boards") {
       if (!value(boardsFolder)) return UsageError("--boards needs a folder");
-      if (!std::filesystem::is_directory(boardsFolder)) {
-        return UsageError("--boards: '" + boardsFolder + "' is not a folder");
-      }
     } else if (arg == "--no-graphics") {
       options.noGraphics = true;
     } else if (arg == "--time") {
@@ -99,11 +96,14 @@ int main(int argc, char** argv) {
     return runner::kBadUsage;
   }
 
-  // The extra boards of the folder, as the game reads them at start; the bad ones are told.
+  // The boards of the folder, read and told as the game's own start reads and tells them; a
+  // folder that cannot be read stops the run before the program starts.
   if (!boardsFolder.empty()) {
-    for (const std::string& error : LoadTeacherBoards(BoardFilesOf(boardsFolder)).errors) {
-      std::cerr << error << "\n";
-    }
+    StartBoards boards;
+    boards.folder = boardsFolder;
+    boards.folderGiven = true;
+    boards.writeErrorsFile = false;  // the user's report of the desktop game stays theirs
+    if (!ReadBoardsAtStart(boards, std::cerr).folderFault.empty()) return runner::kBadUsage;
   }
 
   const runner::RunReport report = runner::RunScript(

@@ -2,7 +2,11 @@
 // boards that the page keeps are installed before the game starts.
 #include <emscripten.h>
 
+#include <iostream>
+#include <memory>
+
 #include "app/program.h"
+#include "app/start.h"
 #include "pc/machine.h"
 #include "hosts/web/web_host.h"
 
@@ -14,12 +18,10 @@ extern "C" void qx_install_boards();
 
 int main() {
   pc::SetPictureDirectory("/");
-  qx_install_boards();
-  int status = 0;
-  {
-    pc::WebHost host;
-    status = RunQuibblex(host);
-  }
+  HostStart start;
+  start.installKeptBoards = [] { qx_install_boards(); };
+  start.makeHost = [](const GameOptions&) { return std::make_unique<pc::WebHost>(); };
+  const int status = StartQuibblex({}, start, std::cout, std::cerr);
   qx_ended(status, ProgramEndPlace().c_str());
   return status;
 }

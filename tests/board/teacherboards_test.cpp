@@ -285,6 +285,23 @@ TEST_F(TeacherBoardsTest, DesktopStartReadsTheBoardsFolderAndRewritesTheErrorsFi
             std::string::npos);
 }
 
+// The scripted runner's start: the same report on the terminal, and no errors file.
+TEST_F(TeacherBoardsTest, AStartThatKeepsTheErrorsFileTellsTheTerminalOnly) {
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  const fs::path bad = Write("quibblex/boards/bad.board", "name: Bad\n");
+  StartBoards boards;
+  boards.writeErrorsFile = false;
+  std::ostringstream messages;
+  const TeacherBoardsReport report = LoadStartBoards(boards, messages);
+  EXPECT_EQ(messages.str().rfind("quibblex: boards left out of the chooser:\n  " + bad.string() +
+                                     ":1: the Daily Double is missing (", 0),
+            0u)
+      << messages.str();
+  EXPECT_EQ(messages.str().find("this list is also in"), std::string::npos) << messages.str();
+  EXPECT_EQ(report.folderFault, "");
+  EXPECT_FALSE(fs::exists(root_ / "quibblex/boards-errors.txt"));
+}
+
 TEST_F(TeacherBoardsTest, DesktopStartWithAFolderOrBoardFilesReadsOnlyThose) {
   setenv("XDG_DATA_HOME", root_.c_str(), 1);
   Write("quibblex/boards/Default.board", BoardText("Default"));
@@ -310,6 +327,7 @@ TEST_F(TeacherBoardsTest, DesktopStartWithAFolderOrBoardFilesReadsOnlyThose) {
   missing.folderGiven = true;
   const TeacherBoardsReport report = LoadStartBoards(missing, messages);
   EXPECT_EQ(report.errors, std::vector<std::string>{Path("nowhere") + ": there is no such folder"});
+  EXPECT_EQ(report.folderFault, Path("nowhere") + ": there is no such folder");
   EXPECT_NE(ReadFile(root_ / "quibblex/boards-errors.txt").find(Path("nowhere")), std::string::npos);
   EXPECT_FALSE(fs::exists(root_ / "boards-errors.txt"));
   EXPECT_FALSE(fs::exists(root_ / "class/boards-errors.txt"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -165,6 +166,55 @@ TEST_F(ScriptProgramTest, AFolderGivenAsTheScriptIsStatus2) {
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, (dir_ / "scripts.qxs").string() + ": cannot read the script (a folder)\n");
   EXPECT_EQ(run.out, "");
+}
+
+// A boards folder is read by the game's own start: misnamed board files are named in the game's
+// words and the run goes on; the game's errors file is left alone.
+TEST_F(ScriptProgramTest, ABoardsFolderNamesItsMisnamedFilesAsTheGameDoes) {
+  const fs::path boards = dir_ / "boards";
+  fs::create_directories(boards);
+  for (const char* name : {"Quiz.board.txt", "QUIZ.BOARD", "notes.txt"})
+    std::ofstream(boards / name) << "name: Quiz\n";
+  const fs::path data = dir_ / "data";
+  fs::create_directories(data / "quibblex");
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  const RunOutput run = Run(Script("snap start\n").string() + " --out " + Out() + " --boards " +
+                            boards.string());
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("program waiting for a key at tick ", 0), 0u) << run.out;
+  const std::string rule = ": the game reads only files whose names end in \".board\"; "
+                           "rename the file to ";
+  EXPECT_EQ(run.err, "quibblex: boards left out of the chooser:\n" "  " +
+                         (boards / "QUIZ.BOARD").string() + rule + "QUIZ.board\n" "  " +
+                         (boards / "Quiz.board.txt").string() + rule + "Quiz.board\n");
+  EXPECT_FALSE(fs::exists(data / "quibblex" / "boards-errors.txt"));
+}
+
+// A boards folder that is missing or cannot be read is told as the game tells it, and the run
+// stops before the program starts, as for any bad input.
+TEST_F(ScriptProgramTest, ABoardsFolderThatCannotBeReadIsStatus2) {
+  const fs::path locked = dir_ / "locked";
+  fs::create_directories(locked);
+  fs::permissions(locked, fs::perms::none);
+  const bool lockedReadable = access(locked.c_str(), R_OK) == 0;  // so it is for root
+  const struct {
+    fs::path folder;
+    const char* reason;
+  } cases[] = {{dir_ / "nowhere", ": there is no such folder"},
+               {locked, ": the folder cannot be read"}};
+  for (const auto& c : cases) {
+    if (c.folder == locked && lockedReadable) continue;
+    const RunOutput run =
+        Run(Script("snap start\n").string() + " --out " + Out() + " --boards " + c.folder.string());
+    EXPECT_EQ(run.status, 2) << c.folder;
+    EXPECT_EQ(run.err, "quibblex: boards left out of the chooser:\n  " + c.folder.string() +
+                           c.reason + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(dir_ / "out" / "start.txt"));
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  if (lockedReadable) GTEST_SKIP() << "a folder without permissions is readable here (root)";
 }
 
 // A picture that is a FIFO or a folder: the game stops at once with the reason (status 3)
