@@ -267,6 +267,8 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
     for (const std::string& line : report.errors) messages << "  " << line << "\n";
   }
   if (errorsFile.empty() || !boards.writeErrorsFile) return report;
+  // No teachers' boards: nothing to tell, and the game writes nothing.
+  if (files.empty() && report.errors.empty()) return report;
   const fs::path dataFolder = fs::path(errorsFile).parent_path();
   if (report.errors.empty() && !fs::is_directory(dataFolder, error)) return report;
   fs::create_directories(dataFolder, error);

@@ -77,6 +77,6 @@ std::string BoardsErrorsFile();
 
 // Reads and installs the start-up boards. Every board left out is told on `messages` (the
 // terminal) and in BoardsErrorsFile(), which is rewritten at each start; a missing default
-// folder is not an error, and nothing is written when there is nothing to tell and the game's
-// data folder does not exist.
+// folder is not an error, and nothing is written when no board file was read and there is
+// nothing to tell.
 TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& messages);

@@ -285,6 +285,23 @@ TEST_F(TeacherBoardsTest, DesktopStartReadsTheBoardsFolderAndRewritesTheErrorsFi
             std::string::npos);
 }
 
+// Without teachers' boards the game writes nothing, though its data folder is there, whether the
+// boards folder is missing, empty or holds other files only.
+TEST_F(TeacherBoardsTest, DesktopStartWithoutTeachersBoardsWritesNoErrorsFile) {
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  const fs::path errorsFile = root_ / "quibblex/boards-errors.txt";
+  fs::create_directories(root_ / "quibblex");
+  std::ostringstream messages;
+  for (const char* step : {"no boards folder", "an empty one", "notes only"}) {
+    if (std::string(step) == "an empty one") fs::create_directories(root_ / "quibblex/boards");
+    if (std::string(step) == "notes only") Write("quibblex/boards/notes.txt", "not a board");
+    const TeacherBoardsReport report = LoadStartBoards(StartBoards{}, messages);
+    EXPECT_TRUE(report.boardNames.empty() && report.errors.empty()) << step;
+    EXPECT_FALSE(fs::exists(errorsFile)) << step;
+  }
+  EXPECT_EQ(messages.str(), "");
+}
+
 // The scripted runner's start: the same report on the terminal, and no errors file.
 TEST_F(TeacherBoardsTest, AStartThatKeepsTheErrorsFileTellsTheTerminalOnly) {
   setenv("XDG_DATA_HOME", root_.c_str(), 1);
