@@ -1,7 +1,12 @@
-// The check on SDL's video driver.
+// The check on SDL's video driver, and SDL's video started without the libraries' own words.
 #include "hosts/desktop/sdl_display.h"
 
+#include <SDL.h>
+#include <dlfcn.h>
+
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <string_view>
 
 namespace pc {
@@ -40,6 +45,39 @@ bool DisplayDriverUsable(const char* currentDriver, const char* requestedDrivers
     list.remove_prefix(comma + 1);
   }
   return false;
+}
+
+namespace {
+
+bool quietStart = false;
+
+void WaylandLog(const char* format, va_list arguments) {
+  if (!quietStart) std::vfprintf(stderr, format, arguments);  // as the library's own handler
+}
+
+void SDLCALL NoLog(void*, int, SDL_LogPriority, const char*) {}
+
+}  // namespace
+
+int StartVideoQuietly() {
+  // The library stays loaded for the whole run, so SDL's own loading of it finds this one.
+  static void* const wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (wayland != nullptr) {
+    using Handler = void (*)(const char*, va_list);
+    using SetHandler = void (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(wayland, "wl_log_set_handler_client"))) {
+      set(&WaylandLog);
+    }
+  }
+  SDL_LogOutputFunction output = nullptr;
+  void* userdata = nullptr;
+  SDL_LogGetOutputFunction(&output, &userdata);
+  SDL_LogSetOutputFunction(&NoLog, nullptr);
+  quietStart = true;
+  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  quietStart = false;
+  SDL_LogSetOutputFunction(output, userdata);
+  return result;
 }
 
 }  // namespace pc

@@ -9,4 +9,10 @@ namespace pc {
 // the SDL_VIDEODRIVER environment variable (null when unset), a comma-separated list.
 bool DisplayDriverUsable(const char* currentDriver, const char* requestedDrivers);
 
+// SDL_InitSubSystem(SDL_INIT_VIDEO), quietly: the display libraries SDL tries on its way (the
+// Wayland one says "error: XDG_RUNTIME_DIR is invalid or not set" where there is no session)
+// and SDL's own log say nothing meanwhile. Where there is no display, the game says so itself.
+// Returns SDL_InitSubSystem's result; later messages of those libraries are printed as before.
+int StartVideoQuietly();
+
 }  // namespace pc

@@ -491,15 +491,15 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
   // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+  if (StartVideoQuietly() == 0) {
     TraceStartupStep("video");
     if (DisplayDriverUsable(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
       s.OpenWindow();
     }
     if (!s.graphics) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  // With a window, the audio device is looked for once the first picture shows.
-  if (!s.graphics) s.OpenAudio();
+  // With a window, the audio device is looked for once the first picture shows; without one,
+  // when the first sound comes (the game ends at once, and says why, without a display).
 }
 
 SdlHost::~SdlHost() {

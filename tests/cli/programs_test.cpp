@@ -1,5 +1,6 @@
 // The three programs asked for their help and version (stdout, status 0) and given an unknown
-// option (the usage on stderr, status 2). None of these lines opens a window.
+// option (the usage on stderr, status 2), and the game started where there is no display. None
+// of these lines opens a window.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -28,14 +29,16 @@ std::string ReadFile(const fs::path& path) {
   return text.str();
 }
 
-RunOutput RunProgram(const std::string& program, const std::string& arguments) {
+// `environment` goes before the program, e.g. "env -u DISPLAY".
+RunOutput RunProgram(const std::string& program, const std::string& arguments,
+                     const std::string& environment = "") {
   // One folder per test, so that tests running side by side keep their outputs apart.
   const fs::path dir = fs::path(QX_CLI_WORK_DIR) /
                        std::to_string(std::hash<std::string>{}(
                            testing::UnitTest::GetInstance()->current_test_info()->name()));
   fs::create_directories(dir);
   const std::string out = (dir / (program + ".out")).string(), err = (dir / (program + ".err")).string();
-  const std::string command = "\"" + std::string(QX_BIN_DIR) + "/" + program + "\" " + arguments +
+  const std::string command = environment + " \"" + std::string(QX_BIN_DIR) + "/" + program + "\" " + arguments +
                               " > \"" + out + "\" 2> \"" + err + "\" < /dev/null";
   const int raw = std::system(command.c_str());
   RunOutput output;
@@ -82,6 +85,21 @@ TEST(GameCommandLine, ABadLineNamesWhatIsWrong) {
     EXPECT_EQ(run.err.rfind("quibblex: ", 0), 0u) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+// Where there is no display, the one line on the terminal is the game's reason: no library
+// speaks first, and no sound device is looked for.
+TEST(GameCommandLine, WithoutADisplayTheReasonIsTheOnlyMessage) {
+  const fs::path home = fs::path(QX_CLI_WORK_DIR) / "no-display-home";
+  fs::create_directories(home / ".local/share/quibblex");
+  const RunOutput run = RunProgram(
+      "quibblex", "--window",
+      "timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+      "-u SDL_AUDIODRIVER -u XDG_DATA_HOME HOME=\"" + home.string() + "\"");
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_EQ(run.err, "This program requires color/graphics capabilites.\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_FALSE(fs::exists(home / ".local/share/quibblex/boards-errors.txt"));
 }
 
 }  // namespace
