@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr float kSecondsPerDay = 86400.0f;
+// The machine's day: its clock goes back to 0 after 1,573,040 ticks, 86,399.853 seconds.
+constexpr double kSecondsPerDay = double(pc::kCyclesPerDay) / double(pc::kTimerHz);
 constexpr std::int16_t kClockLineTicks = 20;
 
 int SeedX() { return 50 * game.cursorColumn; }

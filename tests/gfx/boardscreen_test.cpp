@@ -253,8 +253,31 @@ TEST_F(MinutesLeftAtMidnightTest, TheClockCountsOnThroughMidnight) {
   ASSERT_FALSE(ShowMinutesLeft());
   EXPECT_EQ(ReadClockLine(host.pauses.at(1)), " 0 MINUTES LEFT.");
 
-  host.now = pc::SecondsToCycles(23 * 3600 + 55 * 60.0 + 11 * 60);  // 11 whole minutes
+  // 11 whole minutes: the readings are cut to hundredths, and the machine's day is not.
+  host.now = pc::SecondsToCycles(23 * 3600 + 55 * 60.0 + 11 * 60 + 0.01);
   EXPECT_TRUE(ShowMinutesLeft());
+}
+
+// The machine's day is 1,573,040 ticks (86,399.853 s), not 86,400 s: a minute that crosses
+// midnight is a minute, not a minute and 0.147 s.
+class MinutesLeftHalfAMinuteBeforeMidnightTest : public MinutesLeftTest {
+ protected:
+  MinutesLeftHalfAMinuteBeforeMidnightTest()
+      : MinutesLeftTest(pc::kCyclesPerDay - pc::SecondsToCycles(30)) {}
+};
+
+TEST_F(MinutesLeftHalfAMinuteBeforeMidnightTest, MidnightAddsNoTime) {
+  for (int days = 0; days < 3; ++days) {
+    host.now = pc::Cycles{days + 1} * pc::kCyclesPerDay - pc::SecondsToCycles(30);
+    StartGameClock();
+    PassSeconds(59.9);  // across midnight, still no whole minute
+    ASSERT_LT(pc::ClockSeconds(), game.clockStart);
+    ASSERT_FALSE(ShowMinutesLeft()) << "day " << days;
+    EXPECT_EQ(ReadClockLine(host.pauses.back()), " 10 MINUTES LEFT.") << "day " << days;
+    PassSeconds(0.2);
+    ASSERT_FALSE(ShowMinutesLeft()) << "day " << days;
+    EXPECT_EQ(ReadClockLine(host.pauses.back()), " 9 MINUTES LEFT.") << "day " << days;
+  }
 }
 
 // A game left open for days: every whole day that passed counts, also across midnight.
