@@ -1,5 +1,5 @@
 // Graphics presentation: big letters and banners, the board screen (cells, labels, clock line),
-// the scaled text writer, and the special screens (Daily Double, Final, buzz-in).
+// the scaled text writer, and the special screens (Daily Double, buzz-in).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,5 +23,4 @@ bool ShowMinutesLeft();  // true when the time is up
 
 // Special screens.
 void ShowDailyDouble();
-void PlayFinal();
 void TakeBuzzIn();

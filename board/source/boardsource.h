@@ -1,7 +1,7 @@
 // Board sources: reading the teacher-editable board files, laying every clue out as the three
-// lines of ten big letters it will show as, building each board's 1,002-character record, the
-// store the game reads the built-in boards from, and the printable answer key. One set of rules
-// and messages for the build-time board compiler, the game's own boards read at run time and the
+// lines of ten big letters it will show as, building each board's 1,002-character record and
+// its store pieces, and the printable answer key. One set of rules and messages for the
+// build-time board compiler (tools/boardc), the game's own boards read at run time and the
 // quibblex-boards tool. Plain C++ over texts; only ReadWholeFile touches the file system.
 #pragma once
 #include <array>
@@ -115,9 +115,5 @@ std::array<std::string, kPieceCount> CutIntoStorePieces(const std::string& recor
 // The moderator's printable answer key of a board: every clue as the big letters show it, with
 // its values and expected response, the Daily Double and the Final. `title` follows "board ".
 std::string AnswerKeyText(const BoardSource& board, const std::string& title);
-
-// The C++ source of the built-in store: the glyph index, then the eight boards' pieces.
-std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntries>& glyphIndex,
-                                const std::array<std::string, kBoardCount>& records);
 
 }  // namespace boardsource

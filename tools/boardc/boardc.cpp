@@ -8,6 +8,7 @@
 #include <string>
 
 #include "board/source/boardsource.h"
+#include "tools/boardc/storesource.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
       if (check.errors.empty()) records[b] = boardsource::BuildBoardRecord(check.board);
     }
     if (faulty) return 1;
-    const std::string source = boardsource::GenerateStoreSource(glyphIndex, records);
+    const std::string source = boardc::GenerateStoreSource(glyphIndex, records);
     const std::string temporaryPath = outputPath + ".new";
     {
       std::ofstream out(temporaryPath, std::ios::binary | std::ios::trunc);

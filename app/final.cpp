@@ -1,0 +1,34 @@
+// The Final: its rules, the Final answer and the music while the teams write their responses.
+#include "app/flow.h"
+#include "app/gamestate.h"
+#include "console/console.h"
+#include "gfx/gfx.h"
+#include "setup/setup.h"
+#include "sound/effects.h"
+
+namespace {
+
+const char kFinalBanner[] = "  FINAL   QUIBBLEX !           ";  // the 31st character is not shown
+static_assert(sizeof(kFinalBanner) - 1 == 31);
+
+}  // namespace
+
+void PlayFinal() {
+  game.bannerText = kFinalBanner;
+  ShowBanner();
+  FillTextPanel(2, 1,
+                {" Each team that has any money may wager  ",
+                 " up to all of their  earnings.  In a",
+                 " moment, the FINAL QUIBBLEX answer will",
+                 " be displayed, and you will have a ",
+                 " chance to write your response.  Be sure",
+                 " your response is in the form of a",
+                 " question. ",
+                 " ",
+                 " <any key will display Final Quibblex>"});
+  ShowTextLines();
+  game.bannerText = game.board.finalAnswer;
+  ShowBanner();
+  FinalMusic();
+  WaitForSpace();
+}

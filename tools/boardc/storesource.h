@@ -1,0 +1,17 @@
+// The C++ source of the built-in board store that the game is compiled with.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "board/source/boardsource.h"
+
+namespace boardc {
+
+// The store's source: the glyph index, then the eight boards' records, each written backwards
+// and cut into the store's seven pieces.
+std::string GenerateStoreSource(
+    const std::array<std::int16_t, boardsource::kGlyphIndexEntries>& glyphIndex,
+    const std::array<std::string, boardsource::kBoardCount>& records);
+
+}  // namespace boardc
