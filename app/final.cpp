@@ -1,5 +1,5 @@
 // The Final: its rules, the Final answer and the music while the teams write their responses.
-#include "app/flow.h"
+#include "app/screens.h"
 #include "app/gamestate.h"
 #include "console/console.h"
 #include "gfx/gfx.h"

@@ -2,7 +2,7 @@
 // again, plays the double-value board, plays the Final or ends the program.
 #include <string>
 
-#include "app/flow.h"
+#include "app/screens.h"
 #include "app/gamestate.h"
 #include "app/program.h"
 #include "board/board.h"

@@ -2,7 +2,7 @@
 // Final and to the double-value board, quitting with a question, and the way back to the board.
 #include <string>
 
-#include "app/flow.h"
+#include "app/screens.h"
 #include "app/gamestate.h"
 #include "app/program.h"
 #include "board/board.h"

@@ -3,7 +3,7 @@
 // constant stack depth and nothing of a screen that was left runs on.
 #include "app/program.h"
 
-#include "app/flow.h"
+#include "app/screens.h"
 #include "app/gamestate.h"
 #include "board/board.h"
 #include "gfx/gfx.h"

@@ -2,7 +2,7 @@
 // and the walk of the cursor to the next open cell.
 #include <string>
 
-#include "app/flow.h"
+#include "app/screens.h"
 #include "app/gamestate.h"
 #include "app/program.h"
 #include "board/board.h"

@@ -10,7 +10,9 @@
 inline constexpr int kBoardCount = 8;
 inline constexpr int kBoardRecordLength = 1002;
 inline constexpr int kGlyphIndexEntries = 90;
-extern const std::array<const char*, kBoardCount> kBoardNames;  // chooser order
+// The built-in boards' names in chooser order, compiled into the board store from the build's
+// list (QX_BUILTIN_BOARDS in cmake/game.cmake).
+extern const std::array<const char*, kBoardCount> kBuiltInBoardNames;
 // The most extra boards the library takes after the eight built-in ones.
 inline constexpr int kMaxExtraBoards = 100;
 

@@ -13,9 +13,6 @@
 #include "console/console.h"
 #include "pc/machine.h"
 
-const std::array<const char*, kBoardCount> kBoardNames = {
-    "Sample", "El_Math", "El_Sci", "Sec_Math", "Sec_Sci", "Sec_Vocb", "US_Hist", "Wld_Geog"};
-
 namespace {
 
 const BoardStoreImage* activeStore = &kBuiltInBoardStore;
@@ -106,7 +103,7 @@ std::string LibraryBoardName(int index) {
   if (index < 0 || index >= LibraryBoardCount()) {
     throw std::out_of_range("no board " + std::to_string(index) + " in the library");
   }
-  return index < kBoardCount ? kBoardNames[index] : extraNames[index - kBoardCount];
+  return index < kBoardCount ? kBuiltInBoardNames[index] : extraNames[index - kBoardCount];
 }
 
 std::string BoardRecordText(int index) {

@@ -69,7 +69,7 @@ const boardsource::BigLetters& GameBigLetters() {
 CheckedBoards CheckCandidates(const std::vector<Candidate>& candidates) {
   CheckedBoards checked;
   std::map<std::string, std::string> namedBy;  // lower-case name -> the first file naming it
-  for (int b = 0; b < kBoardCount; ++b) namedBy[Lower(kBoardNames[b])] = "";
+  for (int b = 0; b < kBoardCount; ++b) namedBy[Lower(kBuiltInBoardNames[b])] = "";
   for (const Candidate& candidate : candidates) {
     if (!candidate.readFault.empty()) {
       checked.report.errors.push_back(candidate.file + ": " + candidate.readFault);

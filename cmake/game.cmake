@@ -27,7 +27,7 @@ function(qx_native_board_store out_var)
     OUTPUT ${board_store_cpp}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
     COMMAND boardc ${board_store_cpp} ${CMAKE_SOURCE_DIR}/assets/glyphsheets.txt
-            ${CMAKE_SOURCE_DIR}/board/boards
+            ${CMAKE_SOURCE_DIR}/board/boards ${QX_BUILTIN_BOARDS}
     DEPENDS boardc ${board_sources} ${CMAKE_SOURCE_DIR}/assets/glyphsheets.txt
     COMMENT "Compiling the eight built-in boards"
     VERBATIM)

@@ -27,9 +27,7 @@ inline constexpr std::array<int, kPieceCount> kPieceLengths = {102, 150, 150, 15
 // The longest expected response, so that the printed answer key stays within 80 columns.
 inline constexpr int kResponseMaxLength = 52;
 
-// The eight boards in chooser order; board NAME is read from NAME + kSourceExtension.
-inline constexpr std::array<const char*, kBoardCount> kSourceBoardNames = {
-    "Sample", "El_Math", "El_Sci", "Sec_Math", "Sec_Sci", "Sec_Vocb", "US_Hist", "Wld_Geog"};
+// Board NAME is read from NAME + kSourceExtension.
 inline constexpr const char* kSourceExtension = ".board";
 
 // The longest board name: the chooser's column holds eight characters.

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "board/source/text.h"
+
 namespace pc {
 
 namespace {
@@ -24,12 +26,6 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-  return s;
-}
-
 }  // namespace
 
 bool DisplayDriverUsable(const char* currentDriver, const char* requestedDrivers) {
@@ -40,7 +36,7 @@ bool DisplayDriverUsable(const char* currentDriver, const char* requestedDrivers
   std::string_view list = requestedDrivers;
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
-    if (SameName(Trimmed(list.substr(0, comma)), current)) return true;
+    if (SameName(boardsource::Trimmed(list.substr(0, comma), " \t\n\v\f\r"), current)) return true;
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }

@@ -34,10 +34,10 @@ std::vector<std::string_view> SplitBlanks(std::string_view text) {
   return words;
 }
 
-std::vector<KeyStroke> ParseKeyNames(std::string_view names) {
-  std::vector<KeyStroke> strokes;
+std::vector<KeyChord> ParseKeyNames(std::string_view names) {
+  std::vector<KeyChord> strokes;
   for (std::string_view name : SplitBlanks(names)) {
-    auto stroke = ParseKeyStroke(name);
+    auto stroke = ParseKeyChord(name);
     if (!stroke) throw std::invalid_argument("unknown key name '" + std::string(name) + "'");
     strokes.push_back(*stroke);
   }
@@ -46,8 +46,8 @@ std::vector<KeyStroke> ParseKeyNames(std::string_view names) {
 
 }  // namespace
 
-std::optional<KeyStroke> ParseKeyStroke(std::string_view name) {
-  KeyStroke stroke;
+std::optional<KeyChord> ParseKeyChord(std::string_view name) {
+  KeyChord stroke;
   // Every "+" but a last one (the "+" key itself) ends a modifier.
   for (;;) {
     const std::size_t plus = name.find('+');
@@ -63,7 +63,7 @@ std::optional<KeyStroke> ParseKeyStroke(std::string_view name) {
   return stroke;
 }
 
-bool PressKeyStroke(const KeyStroke& stroke) {
+bool PressKeyChord(const KeyChord& stroke) {
   Keyboard& keyboard = M().keyboard;
   for (KeyId modifier : stroke.modifiers) keyboard.KeyDown(modifier);
   const bool taken = keyboard.KeyDown(stroke.key);
@@ -142,7 +142,7 @@ void HeadlessHost::AdvanceTo(Cycles at) {
   }
 }
 
-void HeadlessHost::DeliverKey(const KeyStroke& stroke) { PressKeyStroke(stroke); }
+void HeadlessHost::DeliverKey(const KeyChord& stroke) { PressKeyChord(stroke); }
 
 void HeadlessHost::RunMoment(bool programWaitsForKey) {
   momentTime_ = now_;
@@ -158,7 +158,7 @@ void HeadlessHost::RunMoment(bool programWaitsForKey) {
     commands.pop_front();
     switch (command.kind) {
       case HostCommand::Kind::Press:
-        for (const KeyStroke& stroke : command.keys) DeliverKey(stroke);
+        for (const KeyChord& stroke : command.keys) DeliverKey(stroke);
         break;
       case HostCommand::Kind::Call:
         if (command.call) command.call();
@@ -188,7 +188,7 @@ void HeadlessHost::Idle(IdleReason reason, Cycles until) {
       return;
     }
     if (!pendingKeys_.empty()) {
-      const KeyStroke stroke = pendingKeys_.front();
+      const KeyChord stroke = pendingKeys_.front();
       pendingKeys_.pop_front();
       DeliverKey(stroke);
       return;

@@ -22,17 +22,17 @@
 namespace pc {
 
 // One key as a script names it, e.g. "shift+ctrl+a": the modifiers held around one key.
-struct KeyStroke {
+struct KeyChord {
   std::vector<KeyId> modifiers;  // LeftShift, LeftCtrl, LeftAlt, in the order named
   KeyId key = KeyId::None;
 };
 
 // "a", "f4", "shift+;", "ctrl+alt+del", "shift++"; nullopt for an unknown name or modifier.
-std::optional<KeyStroke> ParseKeyStroke(std::string_view name);
+std::optional<KeyChord> ParseKeyChord(std::string_view name);
 
 // Presses one key on the machine's keyboard: modifiers down, key down, key up, modifiers up.
 // Returns false when the type-ahead was full and the key was dropped.
-bool PressKeyStroke(const KeyStroke& stroke);
+bool PressKeyChord(const KeyChord& stroke);
 
 struct HostCommand {
   enum class Kind {
@@ -42,7 +42,7 @@ struct HostCommand {
     Call,   // `call` runs now (snapshots, checks, more commands)
   };
   Kind kind = Kind::Call;
-  std::vector<KeyStroke> keys;
+  std::vector<KeyChord> keys;
   Cycles waitCycles = 0;
   std::function<void()> call;
 };
@@ -84,7 +84,7 @@ class HeadlessHost : public Host {
   // run stops at the next moment the program waits for a key.
   std::function<void(HeadlessHost&)> onCommandsUsedUp;
 
-  // Shorthands that append one command; key names as ParseKeyStroke takes them, separated by
+  // Shorthands that append one command; key names as ParseKeyChord takes them, separated by
   // blanks. Throw std::invalid_argument for an unknown key name.
   void Key(std::string_view names);
   void Press(std::string_view names);
@@ -120,14 +120,14 @@ class HeadlessHost : public Host {
   void AdvanceTo(Cycles at);
   // Works through commands at the current moment; returns when the program must run on.
   void RunMoment(bool programWaitsForKey);
-  void DeliverKey(const KeyStroke& stroke);
+  void DeliverKey(const KeyChord& stroke);
 
   Options options_;
   Cycles start_;
   Cycles now_;
   Cycles momentTime_;                 // the latest current moment
   std::optional<Cycles> target_;      // where a pending Wait moves the moment
-  std::deque<KeyStroke> pendingKeys_; // further keys of the latest Key command
+  std::deque<KeyChord> pendingKeys_; // further keys of the latest Key command
   long spinsWithKeyWaiting_ = 0;      // key waits while the type-ahead was not empty
   std::vector<SoundEntry> soundLog_;
   std::vector<std::string> reports_;

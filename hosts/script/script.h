@@ -14,7 +14,7 @@ namespace runner {
 struct ScriptCommand {
   enum class Kind { Key, Press, Wait, Snap, State };
   Kind kind = Kind::Key;
-  std::vector<pc::KeyStroke> keys;  // Key, Press
+  std::vector<pc::KeyChord> keys;  // Key, Press
   pc::Cycles waitCycles = 0;        // Wait
   std::string name;                 // Snap, State: the file name without extension
   int line = 0;                     // line number in the script, from 1

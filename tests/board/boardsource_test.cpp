@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "board/source/boardsource.h"
 
 namespace {
@@ -255,7 +256,7 @@ TEST(BoardsTool, CheckStopsAtTheFirstFaultWithFileAndLine) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("quibblex-boards-check-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
-  for (const char* name : boardsource::kSourceBoardNames) {
+  for (const char* name : kBuiltInBoardNames) {
     std::filesystem::copy_file(std::string(QX_SOURCE_DIR "/board/boards/") + name + ".board",
                                folder / (std::string(name) + ".board"),
                                std::filesystem::copy_options::overwrite_existing);
@@ -352,7 +353,7 @@ TEST(BoardsTool, ListNamesTheBoardsInChooserOrder) {
   std::string list;
   ASSERT_EQ(RunTool("list", list), 0);
   std::size_t at = 0;
-  for (const char* name : boardsource::kSourceBoardNames) {
+  for (const char* name : kBuiltInBoardNames) {
     at = list.find(name, at);
     EXPECT_NE(at, std::string::npos) << name;
   }

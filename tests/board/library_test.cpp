@@ -3,6 +3,7 @@
 // the eight compiled boards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -77,7 +78,10 @@ BoardStoreImage StoreOfRecords(const std::string& record) {
 
 TEST_F(BoardLibraryTest, ChooserNamesAreTheCompiledBoardsInOrder) {
   for (int b = 0; b < kBoardCount; ++b) {
-    EXPECT_STREQ(kBoardNames[b], boardsource::kSourceBoardNames[b]);
+    EXPECT_EQ(LibraryBoardName(b), kBuiltInBoardNames[b]);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(QX_SOURCE_DIR) + "/board/boards/" +
+                                                 kBuiltInBoardNames[b] + ".board"))
+        << kBuiltInBoardNames[b];
   }
 }
 
@@ -202,7 +206,7 @@ bool AllBigLetterCodes(const std::string& text) {
 TEST_F(BoardLibraryTest, EveryCompiledBoardIsPlayable) {
   std::set<std::pair<int, int>> dailyDoubleCells;
   for (int index = 0; index < kBoardCount; ++index) {
-    SCOPED_TRACE(kBoardNames[index]);
+    SCOPED_TRACE(kBuiltInBoardNames[index]);
     RewindBoardLibrary();
     Build(index);
     const BoardContents& board = game.board;
@@ -233,8 +237,8 @@ TEST_F(BoardLibraryTest, CompiledBoardsMatchTheirSources) {
   const boardsource::BigLetters letters = boardsource::BigLettersOf(kBuiltInBoardStore.glyphIndex);
   for (int b = 0; b < kBoardCount; ++b) {
     const auto source = boardsource::LoadBoardSource(QX_SOURCE_DIR "/board/boards",
-                                                     kBoardNames[b], letters);
-    EXPECT_EQ(BoardRecordText(b), boardsource::BuildBoardRecord(source)) << kBoardNames[b];
+                                                     kBuiltInBoardNames[b], letters);
+    EXPECT_EQ(BoardRecordText(b), boardsource::BuildBoardRecord(source)) << kBuiltInBoardNames[b];
   }
 }
 

@@ -1,5 +1,6 @@
-// The board compiler: reads the eight board sources and the glyph sheet list, and writes the
-// built-in board store (glyph index, then the eight boards reversed in seven pieces each) as a
+// The board compiler: reads the eight board sources named on its command line (the build's one
+// list of built-in boards) and the glyph sheet list, and writes the built-in board store (the
+// boards' names, the glyph index, then the eight boards reversed in seven pieces each) as a
 // C++ source. A board that cannot be laid out stops the build with every fault of its file,
 // each with the file, line and reason.
 #include <array>
@@ -11,8 +12,9 @@
 #include "tools/boardc/storesource.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::cerr << "usage: boardc OUTPUT.cpp GLYPH_SHEET_LIST BOARD_FOLDER\n";
+  if (argc != 4 + boardsource::kBoardCount) {
+    std::cerr << "usage: boardc OUTPUT.cpp GLYPH_SHEET_LIST BOARD_FOLDER NAME... (the "
+              << boardsource::kBoardCount << " built-in boards in chooser order)\n";
     return 2;
   }
   const std::string outputPath = argv[1];
@@ -22,10 +24,12 @@ int main(int argc, char** argv) {
     const auto glyphIndex = boardsource::ParseGlyphSheets(
         boardsource::ReadWholeFile(glyphSheetPath), glyphSheetPath);
     const boardsource::BigLetters bigLetters = boardsource::BigLettersOf(glyphIndex);
+    std::array<std::string, boardsource::kBoardCount> names;
     std::array<std::string, boardsource::kBoardCount> records;
     bool faulty = false;
     for (int b = 0; b < boardsource::kBoardCount; ++b) {
-      const std::string name = boardsource::kSourceBoardNames[b];
+      const std::string name = argv[4 + b];
+      names[b] = name;
       const std::string path = boardFolder + "/" + name + boardsource::kSourceExtension;
       const boardsource::BoardCheck check = boardsource::CheckBoardSource(
           boardsource::ReadWholeFile(path), path, name, bigLetters);
@@ -34,7 +38,7 @@ int main(int argc, char** argv) {
       if (check.errors.empty()) records[b] = boardsource::BuildBoardRecord(check.board);
     }
     if (faulty) return 1;
-    const std::string source = boardc::GenerateStoreSource(glyphIndex, records);
+    const std::string source = boardc::GenerateStoreSource(glyphIndex, names, records);
     const std::string temporaryPath = outputPath + ".new";
     {
       std::ofstream out(temporaryPath, std::ios::binary | std::ios::trunc);

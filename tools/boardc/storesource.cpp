@@ -21,11 +21,15 @@ std::string CppLiteral(const std::string& text) {
 }  // namespace
 
 std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntries>& glyphIndex,
+                                const std::array<std::string, kBoardCount>& names,
                                 const std::array<std::string, kBoardCount>& records) {
   std::ostringstream out;
   out << "// The built-in board store, written by the board compiler from board/boards/ and\n"
          "// assets/glyphsheets.txt. Do not edit: edit the board sources instead.\n"
          "#include \"board/boardstore.h\"\n\n"
+         "const std::array<const char*, kBoardCount> kBuiltInBoardNames = {\n   ";
+  for (const std::string& name : names) out << " " << CppLiteral(name) << ",";
+  out << "\n};\n\n"
          "const BoardStoreImage kBuiltInBoardStore = {\n"
          "    // The glyph index: the big letter's slot for each font sheet cell.\n"
          "    {{\n";
@@ -41,7 +45,7 @@ std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntrie
          "    // The eight boards, each written backwards in seven pieces.\n"
          "    {{\n";
   for (int b = 0; b < kBoardCount; ++b) {
-    out << "        // " << kSourceBoardNames[b] << "\n        {{\n";
+    out << "        // " << names[b] << "\n        {{\n";
     for (const std::string& piece : CutIntoStorePieces(records[b])) {
       out << "            " << CppLiteral(piece) << ",\n";
     }

@@ -8,10 +8,11 @@
 
 namespace boardc {
 
-// The store's source: the glyph index, then the eight boards' records, each written backwards
-// and cut into the store's seven pieces.
+// The store's source: the built-in boards' names in chooser order, the glyph index, then the
+// eight boards' records, each written backwards and cut into the store's seven pieces.
 std::string GenerateStoreSource(
     const std::array<std::int16_t, boardsource::kGlyphIndexEntries>& glyphIndex,
+    const std::array<std::string, boardsource::kBoardCount>& names,
     const std::array<std::string, boardsource::kBoardCount>& records);
 
 }  // namespace boardc

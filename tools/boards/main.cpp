@@ -17,6 +17,7 @@
 
 #include "board/board.h"
 #include "board/source/boardsource.h"
+#include "board/source/text.h"
 #include "board/teacherboards.h"
 #include "pc/datafolder.h"
 #include "quibblex_version.h"
@@ -60,19 +61,9 @@ boardsource::BigLetters GameBigLetters() {
   return boardsource::BigLettersOf(glyphIndex);
 }
 
-std::string Trimmed(const std::string& text) {
-  std::size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? "" : text.substr(0, last + 1);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 int BoardIndexOf(const std::string& name) {
   for (int b = 0; b < kBoardCount; ++b) {
-    if (Lower(kBoardNames[b]) == Lower(name)) return b;
+    if (boardsource::Lower(kBuiltInBoardNames[b]) == boardsource::Lower(name)) return b;
   }
   return -1;
 }
@@ -83,10 +74,10 @@ int List() {
     const std::string record = BoardRecordText(b);
     std::string categories;
     for (int k = 0; k < 6; ++k) {
-      categories += (k ? ", " : "") + Trimmed(record.substr(900 + 12 * k, kNameLength));
+      categories += (k ? ", " : "") + boardsource::Trimmed(record.substr(900 + 12 * k, kNameLength));
     }
     char line[160];
-    std::snprintf(line, sizeof line, "  %d  %-9s %s\n", b + 1, kBoardNames[b], categories.c_str());
+    std::snprintf(line, sizeof line, "  %d  %-9s %s\n", b + 1, kBuiltInBoardNames[b], categories.c_str());
     std::cout << line;
   }
   // The teacher's boards the game reads at start follow the eight in the chooser.
@@ -122,7 +113,7 @@ std::string TeacherBoardFileNamed(const std::string& name) {
     try {
       const boardsource::BoardCheck check = boardsource::CheckBoardSource(
           boardsource::ReadWholeFile(file), file, "", GameBigLetters());
-      if (Lower(check.board.name) == Lower(name)) return file;
+      if (boardsource::Lower(check.board.name) == boardsource::Lower(name)) return file;
     } catch (const std::exception&) {
       // Unreadable: not the board asked for.
     }
@@ -139,7 +130,7 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
     std::string file = isFile ? nameOrFile : TeacherBoardFileNamed(nameOrFile);
     if (file.empty() || folderGiven) {
       std::cerr << "quibblex-boards: no board named \"" << nameOrFile << "\"; the boards are:";
-      for (const char* boardName : kBoardNames) std::cerr << " " << boardName;
+      for (const char* boardName : kBuiltInBoardNames) std::cerr << " " << boardName;
       std::cerr << "\nand the board files in " << DefaultBoardsFolder()
                 << "; or give the board's file, e.g. quibblex-boards key MyBoard.board\n";
       return 2;
@@ -152,12 +143,12 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
     return 0;
   }
   const boardsource::BoardSource board =
-      boardsource::LoadBoardSource(folder, kBoardNames[index], GameBigLetters());
+      boardsource::LoadBoardSource(folder, kBuiltInBoardNames[index], GameBigLetters());
   if (boardsource::BuildBoardRecord(board) != BoardRecordText(index)) {
     std::cerr << "note: the game was built from another version of " << board.fileName
               << "; rebuild the game to play the board this key shows\n";
   }
-  std::cout << boardsource::AnswerKeyText(board, std::string(kBoardNames[index]) + " (number " +
+  std::cout << boardsource::AnswerKeyText(board, std::string(kBuiltInBoardNames[index]) + " (number " +
                                                      std::to_string(index + 1) +
                                                      " in the chooser)");
   return 0;
@@ -165,7 +156,7 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
 
 // A folder holding all eight built-in board sources is the game's own board folder.
 bool HoldsTheBuiltInSources(const std::string& folder) {
-  for (const char* name : boardsource::kSourceBoardNames) {
+  for (const char* name : kBuiltInBoardNames) {
     if (!fs::is_regular_file(fs::path(folder) / (std::string(name) + boardsource::kSourceExtension))) {
       return false;
     }
@@ -177,7 +168,7 @@ bool HoldsTheBuiltInSources(const std::string& folder) {
 bool CheckBuiltInSources(const std::string& folder) {
   const boardsource::BigLetters bigLetters = GameBigLetters();
   bool good = true;
-  for (const char* name : boardsource::kSourceBoardNames) {
+  for (const char* name : kBuiltInBoardNames) {
     const std::string path = folder + "/" + name + boardsource::kSourceExtension;
     const boardsource::BoardCheck check = boardsource::CheckBoardSource(
         boardsource::ReadWholeFile(path), path, name, bigLetters);
@@ -201,7 +192,7 @@ int Check(const std::string& target, bool targetGiven) {
       for (const std::string& file : files) {
         const std::string stem = fs::path(file).stem().string();
         bool builtIn = false;
-        for (const char* name : boardsource::kSourceBoardNames) builtIn = builtIn || stem == name;
+        for (const char* name : kBuiltInBoardNames) builtIn = builtIn || stem == name;
         if (!builtIn) others.push_back(file);
       }
       if (others.empty()) return good ? 0 : 1;

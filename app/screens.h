@@ -1,4 +1,5 @@
-// Game flow: the round loop, the game-over menu, the help menu and the Final.
+// The game's screens as the program runs them: the round (its loop over the board keys), the
+// game-over menu, the help menu and its instructions, and the Final.
 #pragma once
 
 [[noreturn]] void PlayRound();
