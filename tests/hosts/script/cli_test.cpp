@@ -49,8 +49,9 @@ class ScriptProgramTest : public testing::Test {
     return path;
   }
 
-  RunOutput Run(const std::string& arguments) {
-    const std::string command = std::string("\"") + QX_SCRIPT_PROGRAM + "\" " + arguments + " > \"" +
+  // `asUser` goes before the program, e.g. to run it as another user.
+  RunOutput Run(const std::string& arguments, const std::string& asUser = "") {
+    const std::string command = asUser + " \"" + QX_SCRIPT_PROGRAM + "\" " + arguments + " > \"" +
                                 (dir_ / "stdout").string() + "\" 2> \"" + (dir_ / "stderr").string() +
                                 "\" < /dev/null";
     const int raw = std::system(command.c_str());
@@ -197,7 +198,15 @@ TEST_F(ScriptProgramTest, ABoardsFolderThatCannotBeReadIsStatus2) {
   const fs::path locked = dir_ / "locked";
   fs::create_directories(locked);
   fs::permissions(locked, fs::perms::none);
-  const bool lockedReadable = access(locked.c_str(), R_OK) == 0;  // so it is for root
+  // For root every folder is readable: the runner then runs as the user nobody, when it can.
+  std::string asUser;
+  bool lockedReadable = false;
+  if (access(locked.c_str(), R_OK) == 0) {
+    asUser = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+    lockedReadable = std::system((asUser + " test -x " + QX_SCRIPT_PROGRAM + " -a -r " +
+                                  Script("snap start\n").string() + " -a ! -r " + locked.string())
+                                     .c_str()) != 0;
+  }
   const struct {
     fs::path folder;
     const char* reason;
@@ -205,8 +214,9 @@ TEST_F(ScriptProgramTest, ABoardsFolderThatCannotBeReadIsStatus2) {
                {locked, ": the folder cannot be read"}};
   for (const auto& c : cases) {
     if (c.folder == locked && lockedReadable) continue;
-    const RunOutput run =
-        Run(Script("snap start\n").string() + " --out " + Out() + " --boards " + c.folder.string());
+    const RunOutput run = Run(Script("snap start\n").string() + " --out " + Out() + " --boards " +
+                                  c.folder.string(),
+                              c.folder == locked ? asUser : "");
     EXPECT_EQ(run.status, 2) << c.folder;
     EXPECT_EQ(run.err, "quibblex: boards left out of the chooser:\n  " + c.folder.string() +
                            c.reason + "\n");
