@@ -288,7 +288,8 @@ async function checkTeachersBoards(browser, work) {
   const outDir = path.join(work, "boards-runner");
   const scriptFile = path.join(here, "boards.qxs");
   const run = spawnSync(runnerPath, [scriptFile, "--out", outDir, "--boards", folder], { encoding: "utf8" });
-  const runnerErrors = run.stderr.split("\n").filter((l) => l.startsWith(folder + "/"))
+  // The runner tells the boards left out as the game does, one indented line each.
+  const runnerErrors = run.stderr.split("\n").map((l) => l.trimStart()).filter((l) => l.startsWith(folder + "/"))
       .map((l) => l.slice(folder.length + 1));
   const boardsTool = path.join(path.dirname(runnerPath), "quibblex-boards");
   const key = execFileSync(boardsTool, ["key", volcano], { encoding: "utf8" });
