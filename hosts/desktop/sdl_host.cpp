@@ -40,11 +40,11 @@ constexpr char kWindowTitle[] = "QUIBBLEX";
 // the window's events and the display memory: a few seconds keep a waiting game asleep.
 constexpr int kLongestSleepMs = 5000;
 
+// What the audio device is asked for and how loud the speaker is (audiosettings.h). The device
+// is closed after kQuietSecondsBeforeRelease without sound, and opened again for the next one.
 constexpr int kWantedSampleRateHz = kAudioSampleRateHz;
 constexpr int kWantedBufferSamples = kAudioBufferSamples;
 constexpr float kVolume = kSpeakerVolume;
-// The audio device is closed after kQuietSecondsBeforeRelease without sound, and opened again
-// for the next one.
 
 constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
 
