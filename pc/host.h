@@ -1,9 +1,11 @@
-// The host the emulated PC runs on: a desktop window (SDL) or the headless test host with
-// virtual time. Everything the program waits for goes through Host::Idle, the one idle point.
+// The host the emulated PC runs on: the desktop window (SDL), the browser page, or the
+// scripted runner's headless host with virtual time. The machine calls it for the time, for
+// every wait (Host::Idle, the one idle point) and with every sound the speaker schedules.
 #pragma once
 #include <string>
 
 #include "pc/pctime.h"
+#include "pc/speaker.h"
 
 namespace pc {
 
@@ -31,6 +33,11 @@ class Host {
 
   // A message the user must be able to read even when no window could open (the terminal).
   virtual void ReportToUser(const std::string& message) = 0;
+
+  // Every entry of the speaker's timetable as it is scheduled, the beep included, in the order
+  // the speaker schedules them (queue entries in start order; a beep when it sounds). The entry
+  // may start later than Now(). A host plays it, logs it, or (by default) ignores it.
+  virtual void Sound(const SoundEntry& entry) { (void)entry; }
 };
 
 }  // namespace pc

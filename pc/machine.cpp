@@ -22,6 +22,11 @@ void PowerOn(Host& host) {
     m.video.memory[i + 1] = 7;
   }
   m.host = &host;
+  // Every sound the speaker schedules goes to the host the machine runs on.
+  m.speaker.onScheduled = [](const SoundEntry& entry) {
+    Machine& machine = M();
+    if (machine.host != nullptr) machine.host->Sound(entry);
+  };
   // A key typed into a full type-ahead is dropped with the short beep, as the PC's keyboard
   // routine did: the beep goes to the speaker's timetable like the program's own beep.
   m.keyboard.onKeyDropped = [] {

@@ -25,7 +25,8 @@ struct Machine {
 // The one machine.
 Machine& M();
 // Power on: a fresh machine (text mode, cleared screen, empty type-ahead, locks off, speaker in
-// foreground mode) running on `host`. A key typed into the full type-ahead beeps.
+// foreground mode) running on `host`, which is handed every sound the speaker schedules
+// (Host::Sound). A key typed into the full type-ahead beeps.
 void PowerOn(Host& host);
 
 // The mode switch to graphics raises this when the host has no colour graphics.

@@ -3,7 +3,7 @@
 // string returns once its notes have sounded; after "MB" both queue and return at once, waiting
 // only while the queue is full. The beep sounds at once, outside the queue.
 // This file only keeps the timetable: it says when each entry sounds and how long the caller
-// must wait. Hosts turn the timetable into audio (or a log).
+// must wait. The machine hands every entry to its host, which turns it into audio (or a log).
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -41,7 +41,8 @@ struct Speaker {
   int articulationEighths = 7;  // MN 7/8, ML 8/8, MS 6/8
 
   // Called for every entry as it is scheduled (the beep included), in start-time order of the
-  // queue. Hosts use it to make sound or write the sound log.
+  // queue. The machine's speaker hands each one to its host (Host::Sound); a speaker on its
+  // own (in tests) may be given any receiver.
   std::function<void(const SoundEntry&)> onScheduled;
 
   // Each returns the machine time until which the caller must wait before going on (now, when

@@ -13,8 +13,7 @@ int main() {
   pc::SdlHost host(false);
   pc::PowerOn(host);
   std::vector<pc::SoundEntry> log;
-  host.Now();  // the host takes the speaker's timetable from here on
-  auto play = pc::M().speaker.onScheduled;
+  auto play = pc::M().speaker.onScheduled;  // to the host, which plays it
   pc::M().speaker.onScheduled = [&](const pc::SoundEntry& entry) {
     log.push_back(entry);
     if (play) play(entry);

@@ -6,7 +6,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -16,8 +15,13 @@
 #include <optional>
 #include <vector>
 
+#include "hosts/shared/audiosettings.h"
 #include "hosts/shared/audiotimeline.h"
 #include "hosts/shared/blink.h"
+#include "hosts/shared/hostclock.h"
+#include "hosts/shared/idlesleep.h"
+#include "hosts/shared/releasemodifiers.h"
+#include "hosts/shared/screenwatch.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "hosts/shared/render.h"
@@ -36,12 +40,11 @@ constexpr char kWindowTitle[] = "QUIBBLEX";
 // the window's events and the display memory: a few seconds keep a waiting game asleep.
 constexpr int kLongestSleepMs = 5000;
 
-constexpr int kWantedSampleRateHz = 48000;
-constexpr int kWantedBufferSamples = 1024;
-constexpr float kVolume = 0.2f;              // of full scale: a modest speaker
-constexpr int kRampSamplesPerSecond = 3000;  // 1/3000 s ramps: 16 samples at 48 kHz
-// The audio device is closed after this long without sound, and opened again for the next one.
-constexpr double kQuietSecondsBeforeRelease = 2.0;
+// What the audio device is asked for and how loud the speaker is (audiosettings.h). The device
+// is closed after kQuietSecondsBeforeRelease without sound, and opened again for the next one.
+constexpr int kWantedSampleRateHz = kAudioSampleRateHz;
+constexpr int kWantedBufferSamples = kAudioBufferSamples;
+constexpr float kVolume = kSpeakerVolume;
 
 constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
 
@@ -89,35 +92,15 @@ void SilenceAudioLibraries() {
   SDL_LogSetOutputFunction(&LogWithoutAudio, defaultLogUserdata);
 }
 
-// Everything the picture is made from. When it has not changed since the last picture, the
-// picture has not either, and nothing is rendered.
-struct DisplayState {
-  std::array<std::uint8_t, kVideoMemoryBytes> memory{};
-  VideoMode mode = VideoMode::Text80;
-  int cursorRow = 0;
-  int cursorColumn = 0;
-  bool cursorVisible = false;
-  std::uint8_t background = 0;
-  std::uint8_t palette = 0;
-  std::uint8_t border = 0;
-  bool blinkOn = false;  // only while something on the screen blinks
-
-  bool operator==(const DisplayState&) const = default;
-};
-
 }  // namespace
 
 struct SdlHost::State {
-  // ---- Time ----
-  Uint64 counterStart = 0;
-  Uint64 counterHz = 1;
-  Cycles startCycles = 0;
+  // ---- Time: the performance counter from the local time at start (also read by the audio
+  // thread) ----
+  HostClock clock{SecondsToCycles(SecondsSinceLocalMidnight()), SDL_GetPerformanceFrequency(),
+                  SDL_GetPerformanceCounter()};
 
-  Cycles Now() const {
-    const Uint64 elapsed = SDL_GetPerformanceCounter() - counterStart;
-    return startCycles + static_cast<Cycles>(elapsed / counterHz) * kTimerHz +
-           static_cast<Cycles>((elapsed % counterHz) * Uint64{kTimerHz} / counterHz);
-  }
+  Cycles Now() { return clock.At(SDL_GetPerformanceCounter()); }
 
   // ---- Picture ----
   bool graphics = false;
@@ -134,8 +117,7 @@ struct SdlHost::State {
   bool firstPictureShown = false;
   Frame frame;
   std::vector<std::uint32_t> enlarged;  // the frame enlarged by whole factors
-  DisplayState shown;
-  DisplayState current;
+  ScreenWatch screen;  // nothing is rendered while the picture has not changed
 
   // ---- Sound (the synth and the timeline belong to the audio thread under audioLock) ----
   enum class AudioState {
@@ -161,9 +143,7 @@ struct SdlHost::State {
   void ToggleFullscreen();
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
-  void ReleaseModifiers();
 
-  void AttachSpeaker();
   void OpenDevice();
   void Schedule(const SoundEntry& entry);
   void ReleaseAudioWhenQuiet(Cycles now);
@@ -218,16 +198,8 @@ void SdlHost::State::FinishFullscreen() {
 
 void SdlHost::State::Present(bool blinkOn) {
   const Video& video = M().video;
-  current.memory = video.memory;
-  current.mode = video.mode;
-  current.cursorRow = video.cursorRow;
-  current.cursorColumn = video.cursorColumn;
-  current.cursorVisible = video.cursorVisible;
-  current.background = video.background;
-  current.palette = video.palette;
-  current.border = video.border;
-  current.blinkOn = BlinkShows(video) && blinkOn;
-  if (!mustPresent && current == shown) return;
+  const bool changed = screen.Changed(video, blinkOn);
+  if (!mustPresent && !changed) return;
 
   RenderFrame(video, blinkOn, frame);
   if (frame.width <= 0 || frame.height <= 0) return;
@@ -263,7 +235,7 @@ void SdlHost::State::Present(bool blinkOn) {
     firstPictureShown = true;
     TraceStartupStep("picture");
   }
-  shown = current;
+  screen.MarkShown();
   mustPresent = false;
 }
 
@@ -317,14 +289,6 @@ void SdlHost::State::HandleKeyDown(const SDL_KeyboardEvent& key) {
   DeliverKeyStroke(keyboard, KeyStrokeFor(scancode, key.keysym.sym, shiftHeld, typed));
 }
 
-// Keys let go while another window had the keyboard never report it: none stays held.
-void SdlHost::State::ReleaseModifiers() {
-  for (KeyId key : {KeyId::LeftShift, KeyId::RightShift, KeyId::LeftCtrl, KeyId::RightCtrl,
-                    KeyId::LeftAlt, KeyId::RightAlt}) {
-    M().keyboard.KeyUp(key);
-  }
-}
-
 void SdlHost::State::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -334,7 +298,7 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_CLOSE:
           throw HostClosed{};
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          ReleaseModifiers();
+          ReleaseModifiers(M().keyboard);
           break;
         default:
           mustPresent = true;  // shown, exposed, resized, restored: draw it again
@@ -392,9 +356,8 @@ void SdlHost::State::OpenDevice() {
   }
   {
     std::lock_guard<std::mutex> hold(audioLock);
-    // Two buffers and 20 ms: what the device may hold before a sound due now is heard.
-    const std::int64_t leadSamples = 2 * std::int64_t{obtained.samples} + obtained.freq / 50;
-    synth.emplace(obtained.freq, kVolume, std::max(4, obtained.freq / kRampSamplesPerSecond));
+    const std::int64_t leadSamples = LeadSamples(obtained.freq, obtained.samples);
+    synth.emplace(obtained.freq, kVolume, RampSamples(obtained.freq));
     timeline.emplace(obtained.freq, leadSamples);
     timeline->Start(Now(), 0);
     for (const SoundEntry& entry : waiting) timeline->Add(entry);
@@ -411,12 +374,6 @@ void SDLCALL SdlHost::State::AudioCallback(void* userdata, Uint8* stream, int by
   std::lock_guard<std::mutex> hold(state.audioLock);
   state.timeline->Feed(now, state.synth->Position(), count, *state.synth);
   state.synth->Render(reinterpret_cast<float*>(stream), count);
-}
-
-// The speaker is fresh after every power-on: hand its timetable to the audio thread.
-void SdlHost::State::AttachSpeaker() {
-  if (audio == AudioState::Off || M().speaker.onScheduled) return;
-  M().speaker.onScheduled = [this](const SoundEntry& entry) { Schedule(entry); };
 }
 
 void SdlHost::State::Schedule(const SoundEntry& entry) {
@@ -479,9 +436,6 @@ void SdlHost::State::CloseAll() {
 SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.fullscreen = startFullScreen;
-  s.counterHz = std::max<Uint64>(1, SDL_GetPerformanceFrequency());
-  s.counterStart = SDL_GetPerformanceCounter();
-  s.startCycles = SecondsToCycles(SecondsSinceLocalMidnight());
 
   TraceStartupStep("host");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
@@ -503,14 +457,14 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
 }
 
 SdlHost::~SdlHost() {
-  if (M().host == this) M().speaker.onScheduled = nullptr;
+  if (M().host == this) M().host = nullptr;
   state_->CloseAll();
 }
 
-Cycles SdlHost::Now() {
-  state_->AttachSpeaker();
-  return state_->Now();
-}
+Cycles SdlHost::Now() { return state_->Now(); }
+
+// Every entry of the speaker's timetable goes to the audio thread.
+void SdlHost::Sound(const SoundEntry& entry) { state_->Schedule(entry); }
 
 bool SdlHost::ColorGraphicsAvailable() { return state_->graphics; }
 
@@ -519,7 +473,6 @@ void SdlHost::ReportToUser(const std::string& message) { std::cerr << message <<
 void SdlHost::Idle(IdleReason reason, Cycles until) {
   State& s = *state_;
   if (!s.firstPictureShown) TraceStartupStep("idle");
-  s.AttachSpeaker();
 
   if (!s.graphics) {
     // No window: no key can ever come, and time passes in plain sleeps.
@@ -527,8 +480,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     const Cycles now = s.Now();
     s.ReleaseAudioWhenQuiet(now);
     if (now < until) {
-      const double ms = std::ceil(CyclesToSeconds(std::min(until, s.AudioWakeAt(now)) - now) * 1000.0);
-      SDL_Delay(static_cast<Uint32>(std::min<double>(ms, kLongestSleepMs)));
+      SDL_Delay(IdleSleepMs(now, std::min(until, s.AudioWakeAt(now)), kLongestSleepMs));
     }
     return;
   }
@@ -550,15 +502,11 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     if (reason == IdleReason::Key ? M().keyboard.Waiting() : now >= until) return;
 
     // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
-    Cycles wakeAt = reason == IdleReason::Key ? kForever : until;
-    if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, NextBlinkPhase(now));
-    wakeAt = std::min(wakeAt, s.AudioWakeAt(now));
-    int sleepMs = kLongestSleepMs;
-    if (wakeAt != kForever) {
-      const double ms = std::ceil(CyclesToSeconds(std::max<Cycles>(0, wakeAt - now)) * 1000.0);
-      sleepMs = static_cast<int>(std::clamp<double>(ms, 1, kLongestSleepMs));
+    const Cycles wakeAt =
+        std::min(IdleWakeAt(reason, until, M().video, now), s.AudioWakeAt(now));
+    if (SDL_WaitEventTimeout(&event, IdleSleepMs(now, wakeAt, kLongestSleepMs))) {
+      s.HandleEvent(event);
     }
-    if (SDL_WaitEventTimeout(&event, sleepMs)) s.HandleEvent(event);
   }
 }
 

@@ -80,10 +80,7 @@ HeadlessHost::HeadlessHost(const Options& options)
 
 HeadlessHost::~HeadlessHost() {
   Machine& machine = M();
-  if (machine.host == this) {
-    machine.speaker.onScheduled = nullptr;
-    machine.host = nullptr;
-  }
+  if (machine.host == this) machine.host = nullptr;
 }
 
 void HeadlessHost::Key(std::string_view names) {
@@ -122,18 +119,12 @@ std::vector<SoundEntry> HeadlessHost::SoundLog() const {
   return log;
 }
 
-void HeadlessHost::HookMachine() {
-  // Power-on gives a fresh speaker; the log hook goes on at the first call after it.
-  Machine& machine = M();
-  if (options_.logSound && machine.host == this && !machine.speaker.onScheduled) {
-    machine.speaker.onScheduled = [this](const SoundEntry& entry) { soundLog_.push_back(entry); };
-  }
+void HeadlessHost::Sound(const SoundEntry& entry) {
+  if (options_.logSound) soundLog_.push_back(entry);
 }
 
-Cycles HeadlessHost::Now() {
-  HookMachine();
-  return now_;
-}
+// Virtual time only ever moves forward (AdvanceTo), whatever the program does.
+Cycles HeadlessHost::Now() { return now_; }
 
 void HeadlessHost::AdvanceTo(Cycles at) {
   if (at > now_) {
@@ -177,7 +168,6 @@ void HeadlessHost::RunMoment(bool programWaitsForKey) {
 }
 
 void HeadlessHost::Idle(IdleReason reason, Cycles until) {
-  HookMachine();
   if (reason == IdleReason::Key) {
     if (M().keyboard.Waiting()) {
       // Not a real key wait: the program will read what waits. Guard against a caller that

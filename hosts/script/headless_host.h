@@ -71,8 +71,7 @@ class HeadlessHost : public Host {
 
   HeadlessHost() : HeadlessHost(Options{}) {}
   explicit HeadlessHost(const Options& options);
-  // Leaves the machine without a host (and without this host's sound hook) if it still runs on
-  // this one.
+  // Leaves the machine without a host if it still runs on this one.
   ~HeadlessHost() override;
   HeadlessHost(const HeadlessHost&) = delete;
   HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -110,13 +109,13 @@ class HeadlessHost : public Host {
   void Idle(IdleReason reason, Cycles until) override;
   bool ColorGraphicsAvailable() override { return options_.colorGraphics; }
   void ReportToUser(const std::string& message) override { reports_.push_back(message); }
+  void Sound(const SoundEntry& entry) override;
 
  private:
   struct Stop {
     Outcome outcome;
   };
 
-  void HookMachine();
   void AdvanceTo(Cycles at);
   // Works through commands at the current moment; returns when the program must run on.
   void RunMoment(bool programWaitsForKey);

@@ -3,11 +3,11 @@
 #include "hosts/script/runner.h"
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
+#include "hosts/shared/soundlog.h"
 #include "pc/machine.h"
 #include "hosts/script/snapshot.h"
 #include "hosts/script/state_file.h"
@@ -21,16 +21,6 @@ struct OutputFailure {
   std::string message;
 };
 
-const char* KindName(pc::SoundKind kind) {
-  switch (kind) {
-    case pc::SoundKind::Tone: return "tone";
-    case pc::SoundKind::Note: return "note";
-    case pc::SoundKind::Pause: return "pause";
-    case pc::SoundKind::Beep: return "beep";
-  }
-  return "?";
-}
-
 long TickAt(const pc::HeadlessHost& host, pc::Cycles at) {
   return static_cast<long>(std::floor(host.TicksSinceStart(at)));
 }
@@ -43,13 +33,6 @@ void WriteStateFile(const std::string& path, const GameState& state) {
 }
 
 }  // namespace
-
-std::string SoundLogLine(const pc::SoundEntry& entry, pc::Cycles runStart) {
-  char line[128];
-  std::snprintf(line, sizeof line, "%.2f %d %.2f %s", pc::CyclesToTicks(entry.start - runStart),
-                entry.frequencyHz, pc::CyclesToTicks(entry.length), KindName(entry.kind));
-  return line;
-}
 
 bool ParseTimeOfDay(const std::string& text, pc::Cycles& at) {
   auto twoDigits = [&text](std::size_t i, int& value) {
@@ -173,7 +156,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   if (!options.soundLogPath.empty()) {
     std::ofstream log(options.soundLogPath, std::ios::binary);
     for (const pc::SoundEntry& entry : host.SoundLog()) {
-      log << SoundLogLine(entry, host.StartTime()) << '\n';
+      log << pc::SoundLogLine(entry, host.StartTime()) << '\n';
     }
     log.flush();
     log.close();  // a full disk shows only once the buffer is written out

@@ -34,9 +34,6 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
                     const std::function<int(pc::Host&)>& program, const GameState& state,
                     const std::function<std::string()>& endPlace);
 
-// One sound-log line: start in ticks since the run started, frequency, length in ticks, kind.
-std::string SoundLogLine(const pc::SoundEntry& entry, pc::Cycles runStart);
-
 // "HH:MM" or "HH:MM:SS" into machine time of day; false when malformed or out of range.
 bool ParseTimeOfDay(const std::string& text, pc::Cycles& at);
 

@@ -7,16 +7,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "hosts/shared/blink.h"
+#include "hosts/shared/hostclock.h"
+#include "hosts/shared/idlesleep.h"
+#include "hosts/shared/releasemodifiers.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "hosts/shared/render.h"
 #include "hosts/shared/scaling.h"
+#include "hosts/shared/screenwatch.h"
+#include "hosts/shared/soundlog.h"
 #include "hosts/shared/squarewave.h"
+#include "hosts/web/page_events.h"
 #include "hosts/web/web_keys.h"
 
 // ---- The page's side ------------------------------------------------------------------------
@@ -27,17 +32,18 @@ EM_JS(double, qx_local_seconds, (), {
   return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
 
-// Takes the oldest page event: 0 none, 1 key down, 2 key up, 3 focus lost, 4 the page's size,
-// visibility or full-screen state changed. `code` gets the key's place name, `info` the typed
-// character (-1 for none), whether it repeats and whether Alt was held.
-EM_JS(int, qx_take_event, (char* code, int codeSize, int* info), {
+// Takes the oldest page event: false when there is none. `type` gets its name (page_events.h),
+// `code` the key's place name, `info` the typed character (-1 for none), whether it repeats and
+// whether Alt was held.
+EM_JS(int, qx_take_event, (char* type, int typeSize, char* code, int codeSize, int* info), {
   const e = QX.takeEvent();
   if (!e) return 0;
+  stringToUTF8(String(e.type), type, typeSize);
   stringToUTF8(e.code || "", code, codeSize);
   HEAP32[info >> 2] = e.character;
   HEAP32[(info >> 2) + 1] = e.repeat ? 1 : 0;
   HEAP32[(info >> 2) + 2] = e.alt ? 1 : 0;
-  return e.type;
+  return 1;
 });
 
 // Sleeps until a page event or `ms` milliseconds (for ever when negative).
@@ -82,22 +88,10 @@ namespace pc {
 
 namespace {
 
-enum EventType { kNoEvent = 0, kKeyDown = 1, kKeyUp = 2, kFocusLost = 3, kLayout = 4 };
-
 // The longest single sleep; the loop around it just sleeps again.
 constexpr int kLongestSleepMs = 60000;
 
 constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
-
-const char* KindName(SoundKind kind) {
-  switch (kind) {
-    case SoundKind::Tone: return "tone";
-    case SoundKind::Note: return "note";
-    case SoundKind::Pause: return "pause";
-    case SoundKind::Beep: return "beep";
-  }
-  return "?";
-}
 
 // The frame as the canvas takes it: R, G, B, A bytes.
 void ToRgba(const Frame& frame, std::vector<std::uint8_t>& rgba) {
@@ -119,27 +113,24 @@ std::vector<std::uint8_t> snapshotRgba;
 }  // namespace
 
 struct WebHost::State {
-  double startMs = 0;
-  Cycles startCycles = 0;
+  // Machine time: the page's monotonic clock (in microseconds) from the local time at start.
+  HostClock clock{SecondsToCycles(qx_local_seconds()), 1000000,
+                  MicrosecondsReading(emscripten_get_now())};
   bool graphics = false;
 
   Frame frame;
   std::vector<std::uint8_t> rgba;
-  std::vector<std::uint8_t> shownRgba;
+  ScreenWatch screen;
   int shownWidth = 0;
   int shownHeight = 0;
   bool mustPlace = true;  // the window changed: place the picture again
   int eventsTaken = 0;
 
-  Cycles Now() const {
-    return startCycles + SecondsToCycles((emscripten_get_now() - startMs) / 1000.0);
-  }
+  Cycles Now() { return clock.At(MicrosecondsReading(emscripten_get_now())); }
 
   void Present(bool blinkOn);
   void TakeEvents();
   void HandleKeyDown(const char* code, int character, bool repeat, bool alt);
-  void ReleaseModifiers();
-  void AttachSpeaker();
   void Schedule(const SoundEntry& entry);
   void ReportStatus(bool waitingForKey) const {
     qx_status(waitingForKey ? 1 : 0, eventsTaken, BlinkShows(M().video) ? 1 : 0,
@@ -148,13 +139,15 @@ struct WebHost::State {
 };
 
 void WebHost::State::Present(bool blinkOn) {
-  RenderFrame(M().video, blinkOn, frame);
-  if (frame.width <= 0 || frame.height <= 0) return;
-  ToRgba(frame, rgba);
-  const bool resized = frame.width != shownWidth || frame.height != shownHeight;
-  if (resized || rgba != shownRgba) {
+  // Rendered only when the picture changed.
+  bool resized = false;
+  if (screen.Changed(M().video, blinkOn)) {
+    RenderFrame(M().video, blinkOn, frame);
+    if (frame.width <= 0 || frame.height <= 0) return;
+    ToRgba(frame, rgba);
     qx_show_frame(rgba.data(), frame.width, frame.height);
-    shownRgba.swap(rgba);
+    screen.MarkShown();
+    resized = frame.width != shownWidth || frame.height != shownHeight;
     shownWidth = frame.width;
     shownHeight = frame.height;
   }
@@ -177,73 +170,55 @@ void WebHost::State::HandleKeyDown(const char* code, int character, bool repeat,
   DeliverKeyStroke(keyboard, KeyStrokeForWebKey(code, character, shiftHeld));
 }
 
-// Keys let go while the page had no focus never report it: none stays held.
-void WebHost::State::ReleaseModifiers() {
-  for (KeyId key : {KeyId::LeftShift, KeyId::RightShift, KeyId::LeftCtrl, KeyId::RightCtrl,
-                    KeyId::LeftAlt, KeyId::RightAlt}) {
-    M().keyboard.KeyUp(key);
-  }
-}
-
 void WebHost::State::TakeEvents() {
+  char type[32];
   char code[64];
   int info[3];
-  for (;;) {
-    const int type = qx_take_event(code, sizeof code, info);
-    if (type == kNoEvent) return;
+  while (qx_take_event(type, sizeof type, code, sizeof code, info) != 0) {
     ++eventsTaken;
-    switch (type) {
-      case kKeyDown:
+    switch (PageEventNamed(type)) {
+      case PageEvent::KeyDown:
         HandleKeyDown(code, info[0], info[1] != 0, info[2] != 0);
         break;
-      case kKeyUp:
+      case PageEvent::KeyUp:
         if (auto key = KeyForCode(code)) M().keyboard.KeyUp(*key);
         break;
-      case kFocusLost:
-        ReleaseModifiers();
+      case PageEvent::FocusLost:
+        ReleaseModifiers(M().keyboard);
         break;
-      case kLayout:
+      case PageEvent::Layout:
         mustPlace = true;
         break;
-      default:
+      case PageEvent::Other:
         break;  // anything else the page may send is not for the PC
     }
   }
 }
 
-// The speaker is fresh after every power-on: hand its timetable to the page.
-void WebHost::State::AttachSpeaker() {
-  if (M().speaker.onScheduled) return;
-  M().speaker.onScheduled = [this](const SoundEntry& entry) { Schedule(entry); };
-}
-
+// Each entry of the speaker's timetable goes to the page, with its sound-log line.
 void WebHost::State::Schedule(const SoundEntry& entry) {
-  char line[128];
-  std::snprintf(line, sizeof line, "%.2f %d %.2f %s", CyclesToTicks(entry.start - startCycles),
-                entry.frequencyHz, CyclesToTicks(entry.length), KindName(entry.kind));
+  const Cycles startCycles = clock.StartCycles();
+  const std::string line = SoundLogLine(entry, startCycles);
   const double frequencyHz = DivisorFrequencyHz(entry.divisor);  // 0 for a pause
   const Cycles now = Now();
   qx_sound(CyclesToSeconds(entry.start - startCycles), CyclesToSeconds(entry.soundingLength),
-           frequencyHz, CyclesToSeconds(now - startCycles), entry.start > now ? 1 : 0, line);
+           frequencyHz, CyclesToSeconds(now - startCycles), entry.start > now ? 1 : 0,
+           line.c_str());
 }
 
 // ---- The host -------------------------------------------------------------------------------
 
 WebHost::WebHost() : state_(std::make_unique<State>()) {
-  State& s = *state_;
-  s.startMs = emscripten_get_now();
-  s.startCycles = SecondsToCycles(qx_local_seconds());
-  s.graphics = qx_canvas_ready() != 0;
+  state_->graphics = qx_canvas_ready() != 0;
 }
 
 WebHost::~WebHost() {
-  if (M().host == this) M().speaker.onScheduled = nullptr;
+  if (M().host == this) M().host = nullptr;
 }
 
-Cycles WebHost::Now() {
-  state_->AttachSpeaker();
-  return state_->Now();
-}
+Cycles WebHost::Now() { return state_->Now(); }
+
+void WebHost::Sound(const SoundEntry& entry) { state_->Schedule(entry); }
 
 bool WebHost::ColorGraphicsAvailable() { return state_->graphics; }
 
@@ -251,7 +226,6 @@ void WebHost::ReportToUser(const std::string& message) { qx_report(message.c_str
 
 void WebHost::Idle(IdleReason reason, Cycles until) {
   State& s = *state_;
-  s.AttachSpeaker();
   for (;;) {
     s.TakeEvents();
     const Cycles now = s.Now();
@@ -261,13 +235,8 @@ void WebHost::Idle(IdleReason reason, Cycles until) {
     if (waitingForKey ? M().keyboard.Waiting() : now >= until) return;
 
     // Sleep until the wait is over, the blink phase turns, or a page event.
-    Cycles wakeAt = waitingForKey ? kForever : until;
-    if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, NextBlinkPhase(now));
-    int sleepMs = kLongestSleepMs;
-    if (wakeAt != kForever) {
-      const double ms = std::ceil(CyclesToSeconds(std::max<Cycles>(0, wakeAt - now)) * 1000.0);
-      sleepMs = static_cast<int>(std::clamp<double>(ms, 1, kLongestSleepMs));
-    }
+    const int sleepMs =
+        IdleSleepMs(now, IdleWakeAt(reason, until, M().video, now), kLongestSleepMs);
     s.ReportStatus(waitingForKey);
     qx_sleep(sleepMs);
     s.ReportStatus(false);

@@ -23,6 +23,7 @@ class WebHost : public Host {
   void Idle(IdleReason reason, Cycles until) override;
   bool ColorGraphicsAvailable() override;
   void ReportToUser(const std::string& message) override;
+  void Sound(const SoundEntry& entry) override;
 
  private:
   struct State;

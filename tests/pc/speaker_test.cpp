@@ -2,6 +2,7 @@
 // in foreground and background mode, with the queue of 38 entries full or not.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "pc/machine.h"
@@ -183,11 +184,34 @@ TEST_F(SpeakerQueue, NotesSoundAtTheirExactPitchWhileTheLogKeepsWholeHz) {
 class RecordingHost : public testing_support::FakeHost {
  public:
   std::vector<pc::IdleReason> reasons;
+  std::vector<SoundEntry> sounds;  // what the machine handed the host
   void Idle(pc::IdleReason reason, Cycles until) override {
     reasons.push_back(reason);
     FakeHost::Idle(reason, until);
   }
+  void Sound(const SoundEntry& entry) override { sounds.push_back(entry); }
 };
+
+// The machine hands every entry of the timetable to the host it runs on, as it is scheduled:
+// tones, notes, pauses and the beep, and only to the host of the latest power-on.
+TEST(SpeakerServices, EverySoundGoesToTheHost) {
+  RecordingHost first, second;
+  pc::PowerOn(first);
+  pc::PlayTone(300, 2);
+  pc::PowerOn(second);
+  pc::PlayMusic("MB T120 L4 C P4 E");
+  pc::PlayTone(500, 3);
+  pc::Beep();
+  ASSERT_EQ(first.sounds.size(), 1u);
+  EXPECT_EQ(first.sounds[0].frequencyHz, 300);
+  const SoundKind kinds[] = {SoundKind::Note, SoundKind::Pause, SoundKind::Note,
+                             SoundKind::Tone, SoundKind::Beep};
+  ASSERT_EQ(second.sounds.size(), std::size(kinds));
+  for (std::size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(second.sounds[i].kind, kinds[i]) << i;
+  EXPECT_EQ(second.sounds[3].start, second.sounds[2].start + second.sounds[2].length)
+      << "queued behind the music";
+  EXPECT_EQ(second.sounds[4].start, second.now) << "the beep sounds at once";
+}
 
 TEST(SpeakerServices, PlayToneAndPlayMusicIdleForTheSpeaker) {
   RecordingHost host;
@@ -212,8 +236,7 @@ TEST(SpeakerServices, PlayToneAndPlayMusicIdleForTheSpeaker) {
 TEST(SpeakerServices, AKeyIntoTheFullTypeAheadBeeps) {
   RecordingHost host;
   pc::PowerOn(host);
-  std::vector<SoundEntry> log;
-  pc::M().speaker.onScheduled = [&](const SoundEntry& e) { log.push_back(e); };
+  std::vector<SoundEntry>& log = host.sounds;
   pc::PlayMusic("MB L4 C D E");  // queued notes, still to sound
   log.clear();
   for (int i = 0; i < pc::kTypeAheadKeys; ++i) pc::M().keyboard.KeyDown(pc::KeyId::A);

@@ -11,6 +11,7 @@
 #include "pc/clock.h"
 #include "pc/machine.h"
 #include "hosts/script/runner.h"
+#include "hosts/shared/soundlog.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST(HeadlessHostTest, SoundLogListsEntriesInStartOrder) {
   });
   std::vector<std::string> lines;
   for (const pc::SoundEntry& entry : host.SoundLog()) {
-    lines.push_back(runner::SoundLogLine(entry, host.StartTime()));
+    lines.push_back(pc::SoundLogLine(entry, host.StartTime()));
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"0.00 500 2.00 tone", "2.00 600 1.00 tone"}));
 }

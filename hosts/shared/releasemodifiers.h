@@ -1,0 +1,11 @@
+// A host that loses the keyboard (another window, or the page's focus) never hears of the keys
+// let go meanwhile: when it loses focus it lets go of Shift, Ctrl and Alt on the PC's keyboard,
+// so none stays held.
+#pragma once
+#include "pc/keyboard.h"
+
+namespace pc {
+
+void ReleaseModifiers(Keyboard& keyboard);
+
+}  // namespace pc

@@ -1,0 +1,22 @@
+// The events the page hands the browser host, by the names the page's script gives them:
+//   "keydown"  a key went down (its place name, the typed character, repeat, Alt)
+//   "keyup"    a key went up
+//   "blur"     the page lost the keyboard
+//   "layout"   the page's size, visibility or full-screen state changed
+// The host's side owns the list: the page only names what happened.
+#pragma once
+#include <string_view>
+
+namespace pc {
+
+enum class PageEvent { KeyDown, KeyUp, FocusLost, Layout, Other };
+
+inline PageEvent PageEventNamed(std::string_view name) {
+  if (name == "keydown") return PageEvent::KeyDown;
+  if (name == "keyup") return PageEvent::KeyUp;
+  if (name == "blur") return PageEvent::FocusLost;
+  if (name == "layout") return PageEvent::Layout;
+  return PageEvent::Other;
+}
+
+}  // namespace pc
