@@ -1,11 +1,13 @@
 // The picture rectangle: the largest 4:3 rectangle in the window, or the largest one with
-// whole-number scale factors when that is nearly as large; the whole factors of sharp scaling.
+// whole-number scale factors when that is nearly as large; the whole factors of sharp scaling,
+// chosen so that every frame pixel keeps a solid core after the smooth step down.
 #include "hosts/shared/scaling.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <vector>
 
 namespace pc {
 
@@ -42,13 +44,54 @@ ScreenRect PictureRect(int windowWidth, int windowHeight, int frameWidth, int fr
   return Centred(windowWidth, windowHeight, largestWidth, largestHeight);
 }
 
+bool EveryPixelHasSolidCore(int pictureLength, int frameLength, int factor) {
+  if (pictureLength <= 0 || frameLength <= 0 || factor < 1) return false;
+  // Screen pixel j samples the enlarged frame at s = (j + 1/2) * texels / pictureLength - 1/2
+  // texels; it shows frame pixel p alone when s lies within p's block [p * factor, p * factor +
+  // factor - 1]. In whole numbers, twice pictureLength times s.
+  const std::int64_t texels = std::int64_t{frameLength} * factor;
+  const std::int64_t twiceLength = 2 * std::int64_t{pictureLength};
+  std::vector<bool> solid(static_cast<std::size_t>(frameLength), false);
+  for (std::int64_t j = 0; j < pictureLength; ++j) {
+    const std::int64_t twiceS = (2 * j + 1) * texels - pictureLength;
+    if (twiceS < 0) {
+      solid[0] = true;  // before the first texel's centre: the first texel, as at the edge
+      continue;
+    }
+    const std::int64_t texel = twiceS / twiceLength;  // the texel at or left of s
+    const std::int64_t pixel = texel / factor;
+    if (pixel >= frameLength) {
+      solid[frameLength - 1] = true;
+      continue;
+    }
+    // The sample blends texel and texel + 1 unless it falls on texel exactly or both texels
+    // belong to the same frame pixel.
+    const bool exact = twiceS % twiceLength == 0;
+    const bool inside = texel % factor != factor - 1 || pixel == frameLength - 1;
+    if (exact || inside) solid[static_cast<std::size_t>(pixel)] = true;
+  }
+  return std::all_of(solid.begin(), solid.end(), [](bool b) { return b; });
+}
+
+namespace {
+
+int SharpFactor(int pictureLength, int frameLength) {
+  if (pictureLength <= 0 || frameLength <= 0 || pictureLength < frameLength) return 1;
+  if (pictureLength % frameLength == 0) return pictureLength / frameLength;
+  const int roundedUp = std::max(2, (pictureLength + frameLength - 1) / frameLength);
+  for (int factor = roundedUp; factor < kLargestSharpFactor; ++factor) {
+    if (EveryPixelHasSolidCore(pictureLength, frameLength, factor)) return factor;
+  }
+  return std::max(roundedUp, kLargestSharpFactor);
+}
+
+}  // namespace
+
 SharpScale SharpScaling(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
   SharpScale scale;
   scale.rect = PictureRect(windowWidth, windowHeight, frameWidth, frameHeight);
-  if (frameWidth > 0 && frameHeight > 0) {
-    scale.factorX = std::max(1, scale.rect.width / frameWidth);
-    scale.factorY = std::max(1, scale.rect.height / frameHeight);
-  }
+  scale.factorX = SharpFactor(scale.rect.width, frameWidth);
+  scale.factorY = SharpFactor(scale.rect.height, frameHeight);
   return scale;
 }
 

@@ -3,8 +3,10 @@
 // centred between black bars and is as large as the window allows. Whole-number scale factors
 // (every frame pixel the same size on screen) win when they come close to that size.
 // Sharp scaling: the frame is first enlarged by whole factors, each pixel a block of the same
-// size, and that picture is then smoothed into the rectangle; edges stay crisp and every stroke
-// as wide as every other.
+// size, and that picture is then smoothed down into the rectangle. The factors are rounded up
+// (at least 2), and raised further where needed, so that a smooth (bilinear) step down still
+// draws every frame pixel with a core of at least one screen pixel of its own colour: edges stay
+// crisp, and every stroke is as wide as every other.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -27,9 +29,12 @@ inline constexpr int kCrispShareEighths = 7;
 // into. Empty when the window or the frame has no area.
 ScreenRect PictureRect(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 
-// The picture rectangle and the two whole factors of the first step: the largest that keep the
-// enlarged frame within the rectangle across (factorX) and down (factorY), at least 1. When the
-// rectangle is a whole multiple of the frame, the enlarged frame is the picture itself.
+// The picture rectangle and the two whole factors of the first step, across (factorX) and down
+// (factorY). Where the rectangle is a whole multiple of the frame, the factor is that multiple
+// and no smoothing is needed; otherwise it is the smallest factor, at least the size ratio
+// rounded up and at least 2, with which every frame pixel keeps a solid core (up to
+// kLargestSharpFactor). A rectangle smaller than the frame takes factor 1.
+inline constexpr int kLargestSharpFactor = 8;
 struct SharpScale {
   ScreenRect rect;
   int factorX = 1;
@@ -37,6 +42,12 @@ struct SharpScale {
   friend bool operator==(const SharpScale&, const SharpScale&) = default;
 };
 SharpScale SharpScaling(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+
+// Along one axis: whether `frameLength` pixels, each enlarged to `factor` texels and then
+// smoothed into `pictureLength` screen pixels the way a bilinear filter does it (screen pixel
+// centres mapped onto texel centres), all keep at least one screen pixel of their own colour
+// alone.
+bool EveryPixelHasSolidCore(int pictureLength, int frameLength, int factor);
 
 // `pixels` (width x height, row after row) with every pixel made a factorX x factorY block:
 // (width * factorX) x (height * factorY) pixels into `out`.

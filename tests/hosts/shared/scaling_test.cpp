@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -93,46 +94,95 @@ TEST(PictureRect, StaysInsideCentredAndFourByThree) {
   }
 }
 
-// The whole factors of the first step of sharp scaling: the largest that stay within the
-// rectangle, across and down on their own; exact when the rectangle is a whole multiple.
-TEST(SharpScaling, ChoosesTheLargestWholeFactorsWithinThePicture) {
+// Whether a row of `frameLength` different colours, each enlarged to `factor` texels and then
+// resampled into `pictureLength` screen pixels by a plain bilinear filter (pixel centres on texel
+// centres, edges clamped), keeps a screen pixel of every colour alone. Worked out in floating
+// point, apart from the rule's whole-number arithmetic.
+bool BilinearKeepsEveryColour(int pictureLength, int frameLength, int factor) {
+  const int texels = frameLength * factor;
+  std::vector<bool> solid(frameLength, false);
+  for (int j = 0; j < pictureLength; ++j) {
+    const double s = (j + 0.5) * texels / pictureLength - 0.5;
+    const double clamped = std::clamp(s, 0.0, texels - 1.0);
+    const int left = static_cast<int>(std::floor(clamped));
+    const int right = std::min(left + 1, texels - 1);
+    const double weight = clamped - left;
+    if (weight < 1e-9 || left / factor == right / factor) solid[left / factor] = true;
+  }
+  return std::all_of(solid.begin(), solid.end(), [](bool b) { return b; });
+}
+
+// The whole factors of the first step of sharp scaling: the size ratio rounded up, at least 2,
+// and more where a bilinear step down would leave a frame pixel without a solid core; exact
+// where the picture is a whole multiple of the frame.
+TEST(SharpScaling, RoundsUpSoThatEveryPixelKeepsASolidCore) {
   const struct {
     int windowWidth, windowHeight, frameWidth, frameHeight;
     SharpScale expected;
   } cases[] = {
-      {1280, 1024, 320, 200, {{0, 32, 1280, 960}, 4, 4}},    // 1280x800, then taller
-      {1280, 1024, 640, 400, {{0, 32, 1280, 960}, 2, 2}},
-      {1920, 1080, 320, 200, {{240, 0, 1440, 1080}, 4, 5}},  // 1280x1000, then 1440x1080
-      {1920, 1080, 640, 400, {{240, 0, 1440, 1080}, 2, 2}},
-      {1600, 1200, 320, 200, {{0, 0, 1600, 1200}, 5, 6}},    // whole: no smoothing needed
+      // The four common desktops, text (640x400) and graphics (320x200) frames.
+      {1366, 768, 640, 400, {{171, 0, 1024, 768}, 3, 3}},     // 1.6 and 1.92: 2 leaves blends
+      {1366, 768, 320, 200, {{171, 0, 1024, 768}, 4, 4}},
+      {1280, 1024, 640, 400, {{0, 32, 1280, 960}, 2, 3}},     // 2 across is exact
+      {1280, 1024, 320, 200, {{0, 32, 1280, 960}, 4, 5}},
+      {1920, 1080, 640, 400, {{240, 0, 1440, 1080}, 3, 3}},   // 2.25 and 2.7
+      {1920, 1080, 320, 200, {{240, 0, 1440, 1080}, 5, 6}},
+      {3840, 2160, 640, 400, {{480, 0, 2880, 2160}, 5, 6}},   // 4.5 and 5.4
+      {3840, 2160, 320, 200, {{480, 0, 2880, 2160}, 9, 11}},  // 9 across is exact
+      // Whole multiples: no smoothing.
+      {1600, 1200, 320, 200, {{0, 0, 1600, 1200}, 5, 6}},
       {3300, 2450, 640, 400, {{50, 25, 3200, 2400}, 5, 6}},
-      {1366, 768, 320, 200, {{171, 0, 1024, 768}, 3, 3}},
-      {640, 480, 640, 400, {{0, 0, 640, 480}, 1, 1}},
-      {400, 300, 640, 400, {{0, 0, 400, 300}, 1, 1}},        // smaller than the frame
+      // Barely larger than the frame: more than the ratio rounded up.
+      {640, 480, 640, 400, {{0, 0, 640, 480}, 1, 6}},         // 1.2 down
+      {800, 600, 640, 400, {{0, 0, 800, 600}, 3, 2}},         // 1.25 across, 1.5 down
+      // Smaller than the frame, or nothing to draw.
+      {400, 300, 640, 400, {{0, 0, 400, 300}, 1, 1}},
       {0, 0, 320, 200, {{0, 0, 0, 0}, 1, 1}},
       {800, 600, 0, 0, {{0, 0, 0, 0}, 1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.windowWidth << "x" << c.windowHeight << " window, "
                                     << c.frameWidth << "x" << c.frameHeight << " frame");
-    EXPECT_EQ(SharpScaling(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight),
-              c.expected);
+    const SharpScale s = SharpScaling(c.windowWidth, c.windowHeight, c.frameWidth, c.frameHeight);
+    EXPECT_EQ(s, c.expected);
+    if (s.rect.width >= c.frameWidth && s.rect.height >= c.frameHeight) {
+      EXPECT_TRUE(BilinearKeepsEveryColour(s.rect.width, c.frameWidth, s.factorX));
+      EXPECT_TRUE(BilinearKeepsEveryColour(s.rect.height, c.frameHeight, s.factorY));
+    }
   }
 }
 
-TEST(SharpScaling, EnlargedFrameNeverExceedsThePicture) {
-  for (int w = 3; w <= 4000; w += 53) {
-    for (int h = 3; h <= 2600; h += 47) {
+// Over a sweep of window sizes: the enlarged frame covers the picture (it is only ever made
+// smaller), by no more than the ratio rounded up unless a solid core needs it, and the
+// whole-number rule agrees with a plain bilinear resampling.
+TEST(SharpScaling, EveryPixelKeepsASolidCoreOverASweepOfWindows) {
+  for (int w = 300; w <= 4000; w += 53) {
+    for (int h = 200; h <= 2600; h += 47) {
       for (const auto& f : {std::pair{320, 200}, std::pair{640, 400}}) {
         const SharpScale s = SharpScaling(w, h, f.first, f.second);
         SCOPED_TRACE(testing::Message() << w << "x" << h << " frame " << f.first);
-        if (s.rect.width >= f.first) {
-          ASSERT_LE(f.first * s.factorX, s.rect.width);
-          ASSERT_GT(f.first * (s.factorX + 1), s.rect.width);
-        }
-        if (s.rect.height >= f.second) {
-          ASSERT_LE(f.second * s.factorY, s.rect.height);
-          ASSERT_GT(f.second * (s.factorY + 1), s.rect.height);
+        const std::pair<int, int> axes[] = {{s.rect.width, f.first}, {s.rect.height, f.second}};
+        const int factors[] = {s.factorX, s.factorY};
+        for (int a = 0; a < 2; ++a) {
+          const auto [picture, frame] = axes[a];
+          const int factor = factors[a];
+          if (picture < frame) {
+            ASSERT_EQ(factor, 1);
+            continue;
+          }
+          ASSERT_GE(frame * factor, picture);
+          if (picture % frame != 0) {
+            ASSERT_GE(factor, 2);
+          }
+          const int roundedUp = (picture + frame - 1) / frame;
+          if (factor > std::max(2, roundedUp)) {
+            ASSERT_FALSE(pc::EveryPixelHasSolidCore(picture, frame, factor - 1));
+          }
+          ASSERT_EQ(pc::EveryPixelHasSolidCore(picture, frame, factor),
+                    BilinearKeepsEveryColour(picture, frame, factor));
+          if (factor < pc::kLargestSharpFactor || roundedUp >= pc::kLargestSharpFactor) {
+            ASSERT_TRUE(BilinearKeepsEveryColour(picture, frame, factor));
+          }
         }
       }
     }
