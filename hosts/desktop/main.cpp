@@ -1,6 +1,7 @@
 // The game in a desktop window: full-screen (or in a window with --window), Alt+Enter switches,
 // real sound. The teacher's own boards are read at start: the boards folder, the folder given
-// with --boards DIR, or the board files named on the command line.
+// with --boards DIR, or the board files named on the command line; boards left out are told in a
+// window before the setup as well as on the terminal.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "app/options.h"
 #include "app/program.h"
 #include "board/teacherboards.h"
+#include "hosts/desktop/boards_notice.h"
 #include "hosts/desktop/sdl_host.h"
 #include "quibblex_version.h"
 
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
   const GameOptions options = ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.action) {
     case StartAction::Help:
-      std::cout << kGameUsage;
+      std::cout << kGameUsage << pc::BoardsHelpText(DefaultBoardsFolder(), BoardsErrorsFile());
       return 0;
     case StartAction::Version:
       std::cout << "quibblex " << kQuibblexVersion << "\n";
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
   boards.folder = options.boardsFolder;
   boards.folderGiven = !options.boardsFolder.empty();
   boards.files = options.boardFiles;
-  LoadStartBoards(boards, std::cerr);
+  const TeacherBoardsReport report = LoadStartBoards(boards, std::cerr);
+  pc::ShowLeftOutBoards(report.errors, BoardsErrorsFile());  // before the window and the setup
   pc::SdlHost host(!options.window);
   return RunQuibblex(host);
 }
