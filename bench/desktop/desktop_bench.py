@@ -34,7 +34,7 @@ import sys
 import tempfile
 import time
 
-STEPS = ["host", "video", "window", "renderer", "shown", "idle", "drawn", "picture", "audio"]
+STEPS = ["host", "video", "window", "renderer", "surface", "idle", "drawn", "picture", "audio"]
 
 # A short whole game: three teams, no clock, no sound; a board; three answers buzzed in;
 # the help menu's Final; the game-over menu's quit. (key, pause after it in seconds)

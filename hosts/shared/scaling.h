@@ -9,6 +9,7 @@
 // crisp, and every stroke is as wide as every other.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace pc {
@@ -49,9 +50,16 @@ SharpScale SharpScaling(int windowWidth, int windowHeight, int frameWidth, int f
 // alone.
 bool EveryPixelHasSolidCore(int pictureLength, int frameLength, int factor);
 
-// `pixels` (width x height, row after row) with every pixel made a factorX x factorY block:
-// (width * factorX) x (height * factorY) pixels into `out`.
-void EnlargeWhole(const std::vector<std::uint32_t>& pixels, int width, int height, int factorX,
-                  int factorY, std::vector<std::uint32_t>& out);
+// The picture of sharp scaling: `pixels` (width x height, 0x00RRGGBB, row after row) enlarged by
+// the whole factors and smoothed (bilinear, pixel centres on pixel centres) into
+// outWidth x outHeight pixels, written into `out` row after row, `outPitch` pixels apart. The
+// enlarged frame is never made: each screen pixel blends at most four frame pixels by the
+// weights the enlarged frame would give them. Nothing is written when a size is not positive or
+// a factor is below 1.
+// Only the screen rows from `fromRow` up to (not including) `toRow` are written, so that parts
+// of one picture can be made side by side.
+void ScaleSharp(const std::uint32_t* pixels, int width, int height, int factorX, int factorY,
+                std::uint32_t* out, int outWidth, int outHeight, int outPitch, int fromRow = 0,
+                int toRow = std::numeric_limits<int>::max());
 
 }  // namespace pc

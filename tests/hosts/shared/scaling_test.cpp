@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using pc::EnlargeWhole;
 using pc::PictureRect;
 using pc::SharpScale;
 using pc::SharpScaling;
@@ -189,10 +189,135 @@ TEST(SharpScaling, EveryPixelKeepsASolidCoreOverASweepOfWindows) {
   }
 }
 
-TEST(EnlargeWhole, MakesEveryPixelABlockOfTheSameSize) {
-  const std::vector<std::uint32_t> pixels = {1, 2, 3, 4, 5, 6};  // 3x2
-  std::vector<std::uint32_t> out;
-  EnlargeWhole(pixels, 3, 2, 2, 3, out);
+// The frame enlarged by whole factors and resampled by a plain bilinear filter in floating point,
+// one channel at a time: what sharp scaling's picture must look like.
+std::vector<std::uint32_t> ReferencePicture(const std::vector<std::uint32_t>& pixels, int width,
+                                            int height, int factorX, int factorY, int outWidth,
+                                            int outHeight) {
+  const int texelsX = width * factorX;
+  const int texelsY = height * factorY;
+  auto texel = [&](int tx, int ty) {
+    return pixels[static_cast<std::size_t>(ty / factorY) * width + tx / factorX];
+  };
+  auto sample = [](int out, int outLength, int texels) {
+    const double s = std::clamp((out + 0.5) * texels / outLength - 0.5, 0.0, texels - 1.0);
+    const int left = static_cast<int>(std::floor(s));
+    return std::tuple{left, std::min(left + 1, texels - 1), s - left};
+  };
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(outWidth) * outHeight);
+  for (int y = 0; y < outHeight; ++y) {
+    const auto [top, bottom, down] = sample(y, outHeight, texelsY);
+    for (int x = 0; x < outWidth; ++x) {
+      const auto [left, right, across] = sample(x, outWidth, texelsX);
+      std::uint32_t value = 0;
+      for (int shift : {0, 8, 16}) {
+        auto channel = [&](int tx, int ty) { return (texel(tx, ty) >> shift) & 0xFF; };
+        const double upper = channel(left, top) * (1 - across) + channel(right, top) * across;
+        const double lower =
+            channel(left, bottom) * (1 - across) + channel(right, bottom) * across;
+        value |= static_cast<std::uint32_t>(std::lround(upper * (1 - down) + lower * down))
+                 << shift;
+      }
+      out[static_cast<std::size_t>(y) * outWidth + x] = value;
+    }
+  }
+  return out;
+}
+
+// A frame whose every pixel differs from the four around it, as thin strokes do.
+std::vector<std::uint32_t> Checkerboard(int width, int height) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      pixels[static_cast<std::size_t>(y) * width + x] = (x + y) % 2 ? 0xAAAAAAu : 0x0000AAu;
+    }
+  }
+  return pixels;
+}
+
+// On the four common desktops, for text and graphics frames: every frame pixel has a screen
+// pixel of its own colour alone among those whose centres lie in its block.
+TEST(ScaleSharp, EveryPixelKeepsASolidCoreOnCommonDesktops) {
+  const int windows[][2] = {{1366, 768}, {1280, 1024}, {1920, 1080}, {3840, 2160}};
+  const int frames[][2] = {{640, 400}, {320, 200}};
+  for (const auto& w : windows) {
+    for (const auto& f : frames) {
+      SCOPED_TRACE(testing::Message() << w[0] << "x" << w[1] << " window, " << f[0] << "x"
+                                      << f[1] << " frame");
+      const SharpScale s = SharpScaling(w[0], w[1], f[0], f[1]);
+      const std::vector<std::uint32_t> frame = Checkerboard(f[0], f[1]);
+      const int outWidth = s.rect.width;
+      const int outHeight = s.rect.height;
+      std::vector<std::uint32_t> out(static_cast<std::size_t>(outWidth) * outHeight);
+      pc::ScaleSharp(frame.data(), f[0], f[1], s.factorX, s.factorY, out.data(), outWidth,
+                     outHeight, outWidth);
+      std::vector<bool> solid(frame.size(), false);
+      for (int y = 0; y < outHeight; ++y) {
+        const int fy = static_cast<int>((y + 0.5) * f[1] / outHeight);
+        for (int x = 0; x < outWidth; ++x) {
+          const int fx = static_cast<int>((x + 0.5) * f[0] / outWidth);
+          const std::size_t at = static_cast<std::size_t>(fy) * f[0] + fx;
+          if (out[static_cast<std::size_t>(y) * outWidth + x] == frame[at]) solid[at] = true;
+        }
+      }
+      EXPECT_EQ(std::count(solid.begin(), solid.end(), false), 0);
+    }
+  }
+}
+
+// The picture matches a plain bilinear resampling of the enlarged frame, within a step of each
+// channel's rounding; it lands at its pitch and leaves the rest of each row alone; made part by
+// part it is the same.
+TEST(ScaleSharp, IsTheEnlargedFrameResampledBilinearly) {
+  std::vector<std::uint32_t> frame(37 * 23);
+  std::uint32_t seed = 12345;
+  for (std::uint32_t& pixel : frame) {
+    seed = seed * 1103515245u + 12345u;
+    pixel = (seed >> 8) & 0xFFFFFFu;
+  }
+  const struct {
+    int factorX, factorY, outWidth, outHeight;
+  } cases[] = {{3, 3, 60, 37}, {2, 5, 74, 115}, {4, 2, 100, 30}, {1, 1, 20, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.factorX << "x" << c.factorY << " into " << c.outWidth
+                                    << "x" << c.outHeight);
+    const int pitch = c.outWidth + 3;
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * c.outHeight, 0xDEADBEEFu);
+    pc::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, out.data(), c.outWidth,
+                   c.outHeight, pitch);
+    // Made in two parts (as two threads do), the picture is the same.
+    std::vector<std::uint32_t> parts(out.size(), 0xDEADBEEFu);
+    pc::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, parts.data(), c.outWidth,
+                   c.outHeight, pitch, c.outHeight / 3, c.outHeight);
+    pc::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, parts.data(), c.outWidth,
+                   c.outHeight, pitch, 0, c.outHeight / 3);
+    EXPECT_EQ(parts, out);
+    const std::vector<std::uint32_t> expected =
+        ReferencePicture(frame, 37, 23, c.factorX, c.factorY, c.outWidth, c.outHeight);
+    for (int y = 0; y < c.outHeight; ++y) {
+      for (int x = 0; x < pitch; ++x) {
+        const std::uint32_t got = out[static_cast<std::size_t>(y) * pitch + x];
+        if (x >= c.outWidth) {
+          ASSERT_EQ(got, 0xDEADBEEFu);
+          continue;
+        }
+        const std::uint32_t want = expected[static_cast<std::size_t>(y) * c.outWidth + x];
+        for (int shift : {0, 8, 16, 24}) {
+          ASSERT_LE(std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                             static_cast<int>((want >> shift) & 0xFF)),
+                    2)
+              << "at " << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+// A whole multiple is a plain enlargement: every frame pixel a block of the same size.
+TEST(ScaleSharp, AWholeMultipleMakesBlocks) {
+  const std::vector<std::uint32_t> frame = {1, 2, 3, 4, 5, 6};  // 3x2
+  std::vector<std::uint32_t> out(6 * 6);
+  pc::ScaleSharp(frame.data(), 3, 2, 2, 3, out.data(), 6, 6, 6);
   const std::vector<std::uint32_t> expected = {
       1, 1, 2, 2, 3, 3,  //
       1, 1, 2, 2, 3, 3,  //
@@ -202,10 +327,9 @@ TEST(EnlargeWhole, MakesEveryPixelABlockOfTheSameSize) {
       4, 4, 5, 5, 6, 6,
   };
   EXPECT_EQ(out, expected);
-  EnlargeWhole(pixels, 3, 2, 1, 1, out);
-  EXPECT_EQ(out, pixels);
-  EnlargeWhole(pixels, 4, 2, 1, 1, out);  // fewer pixels than the size says
-  EXPECT_TRUE(out.empty());
+  std::vector<std::uint32_t> untouched(4, 7);
+  pc::ScaleSharp(frame.data(), 3, 2, 0, 1, untouched.data(), 2, 2, 2);  // no such factor
+  EXPECT_EQ(untouched, std::vector<std::uint32_t>(4, 7));
 }
 
 }  // namespace
