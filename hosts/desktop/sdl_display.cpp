@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "hosts/shared/scaling.h"
@@ -99,14 +100,17 @@ bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& mem
                  reinterpret_cast<std::uint32_t*>(origin), r.width, r.height, surface->pitch / 4,
                  fromRow, toRow);
     };
+    // The first touch of fresh memory is what takes the time: two threads share it.
+    std::thread lowerHalf;
     if (fresh) {
-      // The first touch of fresh memory is what takes the time: two threads share it.
-      std::thread lowerHalf(rows, r.height / 2, r.height);
-      rows(0, r.height / 2);
-      lowerHalf.join();
-    } else {
-      rows(0, r.height);
+      try {
+        lowerHalf = std::thread(rows, r.height / 2, r.height);
+      } catch (const std::system_error&) {
+        // No second thread: this one makes the whole picture.
+      }
     }
+    rows(0, lowerHalf.joinable() ? r.height / 2 : r.height);
+    if (lowerHalf.joinable()) lowerHalf.join();
   } else {
     std::vector<std::uint32_t>& scratch = memory.scratch;
     scratch.resize(static_cast<std::size_t>(r.width) * r.height);
