@@ -8,11 +8,19 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-play}
+
+# The game needs a display to show its window: say so at once rather than after the build.
+if [ "$mode" = play ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
+   [ -z "${SDL_VIDEODRIVER:-}" ]; then
+  echo "./build.sh play needs a display (a desktop session; DISPLAY and WAYLAND_DISPLAY are unset)." >&2
+  echo "Start it from a terminal on the desktop, or build without playing: ./build.sh deb" >&2
+  exit 1
+fi
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
           console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core)
 case "$mode" in
   web) packages+=(emscripten) ;;
-  test) packages+=(emscripten chromium dpkg-dev file desktop-file-utils appstream xvfb xdotool) ;;
+  test) packages+=(emscripten chromium dpkg-dev file desktop-file-utils appstream xvfb xdotool lintian) ;;
   deb) packages+=(dpkg-dev file) ;;
 esac
 # npm for the browser test's one package (puppeteer-core); any node.js that has npm will do.
@@ -51,7 +59,9 @@ build_web() {
 
 case "$mode" in
   play)
-    build build/release -DQUIBBLEX_BENCH=OFF
+    # The game and its pictures only: the tests and benchmarks are built by ./build.sh test.
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build/release -j "$jobs" --target quibblex
     exec build/release/bin/quibblex
     ;;
   test)
@@ -67,12 +77,16 @@ case "$mode" in
     build_web
     ;;
   deb)
-    # Only what the package holds is built; the package's library dependencies come from
-    # dpkg-shlibdeps.
-    cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBLEX_BENCH=OFF >/dev/null
-    cmake --build build/deb -j "$jobs" --target quibblex quibblex-boards pictures icons
+    # Only what the package holds is built: cpack's install step would build every target
+    # (tests too) without CMAKE_SKIP_INSTALL_ALL_DEPENDENCY. The package's library
+    # dependencies come from dpkg-shlibdeps.
+    cmake -S . -B build/deb -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBLEX_BENCH=OFF \
+          -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    cmake --build build/deb -j "$jobs" --target package_contents
     (cd build/deb && cpack -G DEB)
-    echo "Install it with: sudo apt install ./$(ls build/deb/quibblex_*.deb | head -1)"
+    install_cmd="sudo apt install"
+    [ "$(id -u)" -ne 0 ] || install_cmd="apt install"
+    echo "Install it with: $install_cmd ./$(ls build/deb/quibblex_*.deb | head -1)"
     ;;
   *)
     echo "usage: $0 play|test|web|deb" >&2

@@ -12,7 +12,7 @@ int StartQuibblex(const std::vector<std::string>& arguments, const HostStart& st
   const GameOptions options = ParseGameOptions(arguments);
   switch (options.action) {
     case StartAction::Help:
-      out << kGameUsage;
+      out << kGameUsage << start.helpNotes;
       return 0;
     case StartAction::Version:
       out << "quibblex " << start.version << "\n";
@@ -30,7 +30,8 @@ int StartQuibblex(const std::vector<std::string>& arguments, const HostStart& st
     boards.folder = options.boardsFolder;
     boards.folderGiven = !options.boardsFolder.empty();
     boards.files = options.boardFiles;
-    ReadBoardsAtStart(boards, err);
+    const TeacherBoardsReport report = ReadBoardsAtStart(boards, err);
+    if (start.boardsRead) start.boardsRead(report);
   }
   const std::unique_ptr<pc::Host> host = start.makeHost(options);
   return RunQuibblex(*host);

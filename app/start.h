@@ -22,6 +22,11 @@ struct HostStart {
   // For a host that keeps the teachers' boards itself (the page): installs them and reports
   // them its own way. Empty: the boards folder and the board files of the command line are read.
   std::function<void()> installKeptBoards;
+  // Lines added after the usage of --help (the desktop names its boards folder and errors file).
+  std::string helpNotes;
+  // Told of the boards read at start, before the host is made (the desktop shows the ones left
+  // out in a window). Empty: the terminal report is all.
+  std::function<void(const TeacherBoardsReport&)> boardsRead;
 };
 
 // Reads and installs the teachers' boards of a start and tells on `messages` every board left

@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
 """Desktop host benchmarks on a virtual X display (not timed tests; run by hand).
 
-  desktop_bench.py startup GAME [--runs N] [--size WxH]
-      From exec to the first picture of the setup screen, the host's start-up steps, and the
-      peak resident memory after a short whole game (setup, board, answers, help, Final,
-      game-over menu, quit), over N runs: min / median / max.
+  desktop_bench.py startup GAME [--runs N] [--size WxH] [--wm openbox] [--no-game]
+      From exec to the first picture of the setup screen, the host's start-up steps (where the
+      time goes), and the peak resident memory after a short whole game (setup, board, answers,
+      help, Final, game-over menu, quit), over N runs: min / median / max. With --wm the
+      display runs that window manager, as a desktop does; --no-game closes the game on the setup
+      screen instead of playing it (no memory figure).
   desktop_bench.py idle GAME [--audio none|disk] [--seconds S]
       Wake-ups a second and share of a core while the game waits for a key on the board with
       nothing sounding, with an audio device (SDL's disk driver) or without one.
   desktop_bench.py shots GAME OUT_PREFIX [--size WxH]
       Screenshots of the setup screen and of the board, whole and as a crop of their letters
-      at the screen's own pixels (OUT_PREFIX-setup.png, -setup-crop.png, -board.png, ...).
+      at the screen's own pixels (OUT_PREFIX-setup.png, -setup-crop.png, -board.png, ...), and
+      for each how many PC pixels have no solid core (no screen pixel of their own colour
+      alone) and the share of blended screen pixels in the picture.
   desktop_bench.py drift DRIFT_PROGRAM [--delay-ms D]
       Plays a known tune through the desktop host into SDL's disk driver (whose clock runs fast
       when SDL_DISKAUDIODELAY is below the buffer's length) and counts the tone segments heard.
@@ -30,7 +34,7 @@ import sys
 import tempfile
 import time
 
-STEPS = ["host", "video", "window", "renderer", "black", "idle", "drawn", "picture", "audio"]
+STEPS = ["host", "video", "window", "renderer", "surface", "idle", "drawn", "picture", "audio"]
 
 # A short whole game: three teams, no clock, no sound; a board; three answers buzzed in;
 # the help menu's Final; the game-over menu's quit. (key, pause after it in seconds)
@@ -77,6 +81,39 @@ class VirtualDisplay:
         if not self.connection:
             sys.exit("cannot open the virtual display")
 
+    def start_window_manager(self, name):
+        """Starts the window manager `name` and waits until it has taken the display (it names
+        its check window on the root window, as every desktop's manager does)."""
+        self.wm = subprocess.Popen([name], env=dict(os.environ, DISPLAY=self.display),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.x11.XInternAtom.restype = ctypes.c_ulong
+        self.x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetWindowProperty.argtypes = [
+            ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+            ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+            ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        check = self.x11.XInternAtom(self.connection, b"_NET_SUPPORTING_WM_CHECK", 0)
+        root = self.x11.XDefaultRootWindow(self.connection)
+        for _ in range(1000):
+            kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+            count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+            self.x11.XGetWindowProperty(self.connection, root, check, 0, 1, 0, 0,
+                                        ctypes.byref(kind), ctypes.byref(fmt), ctypes.byref(count),
+                                        ctypes.byref(after), ctypes.byref(data))
+            if data.value:
+                self.x11.XFree(data)
+            if count.value > 0:
+                time.sleep(0.3)  # its start-up work done
+                return
+            if self.wm.poll() is not None:
+                sys.exit(f"the window manager {name} ended at start")
+            time.sleep(0.01)
+        sys.exit(f"the window manager {name} did not take the display")
+
     def key(self, name):
         code = self.x11.XKeysymToKeycode(self.connection, self.x11.XStringToKeysym(name.encode()))
         self.xtst.XTestFakeKeyEvent(self.connection, code, 1, 0)
@@ -86,6 +123,9 @@ class VirtualDisplay:
         self.x11.XFlush(self.connection)
 
     def close(self):
+        if getattr(self, "wm", None) is not None:
+            self.wm.terminate()
+            self.wm.wait()
         self.x11.XCloseDisplay(self.connection)
         self.process.terminate()
         self.process.wait()
@@ -161,6 +201,8 @@ def summary(values, unit, scale=1.0):
 
 def startup(args):
     display = VirtualDisplay(args.size)
+    if args.wm:
+        display.start_window_manager(args.wm)
     firsts, rss, step_times = [], [], {s: [] for s in STEPS}
     try:
         for run in range(args.runs):
@@ -180,21 +222,26 @@ def startup(args):
                     if s in steps:
                         step_times[s].append((steps[s] - previous) / 1e6)
                         previous = steps[s]
-                for key, pause in GAME_KEYS:
-                    display.key(key)
-                    time.sleep(pause)
+                if args.no_game:
+                    process.terminate()  # SDL makes it a quit: the window closes
+                else:
+                    for key, pause in GAME_KEYS:
+                        display.key(key)
+                        time.sleep(pause)
                 usage = wait_with_usage(process, 10.0)
                 if usage is None:
                     print(f"run {run + 1}: the game did not end after its keys", file=sys.stderr)
                     continue
-                rss.append(usage.ru_maxrss / 1024.0)
-                print(f"run {run + 1}: first picture {firsts[-1]:.1f} ms, "
-                      f"peak RSS {rss[-1]:.1f} MB", flush=True)
+                if not args.no_game:
+                    rss.append(usage.ru_maxrss / 1024.0)
+                print(f"run {run + 1}: first picture {firsts[-1]:.1f} ms" +
+                      ("" if args.no_game else f", peak RSS {rss[-1]:.1f} MB"), flush=True)
     finally:
         display.close()
-    print(f"display {args.size}, {args.runs} runs")
+    print(f"display {args.size}, window manager {args.wm or 'none'}, {args.runs} runs")
     print("first picture: " + summary(firsts, "ms"))
-    print("peak RSS after a whole game: " + summary(rss, "MB"))
+    if rss:
+        print("peak RSS after a whole game: " + summary(rss, "MB"))
     print("start-up steps (median ms since the step before; host = exec to the host's start):")
     for s in STEPS:
         if step_times[s]:
@@ -265,6 +312,53 @@ def idle(args):
     print(f"terminal: {len(lines)} line(s)" + "".join(f"\n  | {l}" for l in lines[:10]))
 
 
+def picture_rect(width, height, frame_width, frame_height):
+    """The window's picture rectangle, as the host's scaling rule places it."""
+    import math
+    largest_width = min(width, height * 4 // 3)
+    largest_height = min(height, round(largest_width * 0.75))
+    wide, tall = 4 * frame_height, 3 * frame_width
+    divisor = math.gcd(wide, tall)
+    unit_width, unit_height = frame_width * (wide // divisor), frame_height * (tall // divisor)
+    n = min(width // unit_width, height // unit_height)
+    if n >= 1 and unit_height * n * 8 >= largest_height * 7:
+        w, h = unit_width * n, unit_height * n
+    else:
+        w, h = largest_width, largest_height
+    return (width - w) // 2, (height - h) // 2, w, h
+
+
+# The sixteen colours of the PC's display: a screen pixel of one of them shows one PC pixel alone.
+PC_COLOURS = {(r, g, b) for r in (0, 0x55, 0xAA, 0xFF) for g in (0, 0x55, 0xAA, 0xFF)
+              for b in (0, 0x55, 0xAA, 0xFF)}
+
+
+def solid_cores(path, frame_width, frame_height):
+    """(PC pixels without a solid core, share of blended screen pixels) in a screenshot."""
+    data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                          check=True).stdout
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    pixels = header[3]
+    x0, y0, w, h = picture_rect(width, height, frame_width, frame_height)
+
+    def pure(x, y):
+        i = (y * width + x) * 3
+        return tuple(pixels[i:i + 3]) in PC_COLOURS
+
+    columns = [[] for _ in range(frame_width)]
+    for j in range(w):  # the screen pixels whose centres lie in each PC pixel's span
+        columns[min(frame_width - 1, int((j + 0.5) * frame_width / w))].append(x0 + j)
+    rows = [[] for _ in range(frame_height)]
+    for k in range(h):
+        rows[min(frame_height - 1, int((k + 0.5) * frame_height / h))].append(y0 + k)
+    pure_rows = [[pure(x, y) for x in range(x0, x0 + w)] for y in range(y0, y0 + h)]
+    missing = sum(1 for q in range(frame_height) for p in range(frame_width)
+                  if not any(pure_rows[y - y0][x - x0] for y in rows[q] for x in columns[p]))
+    blended = sum(row.count(False) for row in pure_rows)
+    return missing, blended / (w * h)
+
+
 def shots(args):
     display = VirtualDisplay(args.size)
     width, height = (int(v) for v in args.size.split("x"))
@@ -279,7 +373,11 @@ def shots(args):
                 cw, ch, cx, cy = crop
                 subprocess.run(["convert", whole, "-crop", f"{cw}x{ch}+{cx}+{cy}", "+repage",
                                 f"{args.out_prefix}-{name}-crop.png"], check=True)
-                print(f"{whole} and its crop {cw}x{ch}+{cx}+{cy}")
+                frame = (640, 400) if name == "setup" else (320, 200)  # text, graphics
+                missing, blended = solid_cores(whole, *frame)
+                print(f"{whole} and its crop {cw}x{ch}+{cx}+{cy}: {missing} PC pixels of "
+                      f"{frame[0]}x{frame[1]} without a solid core, {100 * blended:.1f} % of the "
+                      f"picture's screen pixels blended")
 
             # The setup screen's first lines, and the board's top-left category and values.
             shot("setup", (width // 3, height // 6, (width - width * 3 // 4) // 2 + 8, height // 16))
@@ -389,6 +487,10 @@ def main():
     p.add_argument("game")
     p.add_argument("--runs", type=int, default=7)
     p.add_argument("--size", default="1280x1024")
+    p.add_argument("--wm", metavar="PROGRAM",
+                   help="run this window manager on the display (e.g. openbox)")
+    p.add_argument("--no-game", action="store_true",
+                   help="close the game on the setup screen: start-up figures only")
     p.set_defaults(run=startup)
     p = sub.add_parser("idle")
     p.add_argument("game")

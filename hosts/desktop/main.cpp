@@ -1,18 +1,24 @@
 // The game in a desktop window: full-screen (or in a window with --window), Alt+Enter switches,
 // real sound. The teacher's own boards are read at start: the boards folder, the folder given
-// with --boards DIR, or the board files named on the command line.
+// with --boards DIR, or the board files named on the command line; boards left out are told in a
+// window before the setup as well as on the terminal.
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/start.h"
+#include "hosts/desktop/boards_notice.h"
 #include "hosts/desktop/sdl_host.h"
 #include "quibblex_version.h"
 
 int main(int argc, char** argv) {
   HostStart start;
   start.version = kQuibblexVersion;
+  start.helpNotes = pc::BoardsHelpText(DefaultBoardsFolder(), BoardsErrorsFile());
+  start.boardsRead = [](const TeacherBoardsReport& report) {
+    pc::ShowLeftOutBoards(report.errors, BoardsErrorsFile());  // before the window and the setup
+  };
   start.makeHost = [](const GameOptions& options) {
     return std::make_unique<pc::SdlHost>(!options.window);
   };

@@ -1,13 +1,21 @@
-// The check on SDL's video driver, and SDL's video started without the libraries' own words.
+// The check on SDL's video driver, SDL's video started without the libraries' own words,
+// and the frame drawn into the window's surface.
 #include "hosts/desktop/sdl_display.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "hosts/shared/scaling.h"
 
 #include "board/source/text.h"
 
@@ -24,6 +32,22 @@ bool SameName(std::string_view a, std::string_view b) {
     }
   }
   return true;
+}
+
+// Sets up every page of a fresh buffer for writing in one call, instead of one fault per page
+// on first touch. Kernels without MADV_POPULATE_WRITE (before Linux 5.14) refuse it: then the
+// pages come on first touch as before.
+void PopulateWritable(void* start, std::size_t bytes) {
+#ifdef __linux__
+  constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, missing from older headers
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(start) & ~(page - 1);
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(start) + bytes;
+  madvise(reinterpret_cast<void*>(begin), end - begin, kPopulateWrite);
+#else
+  (void)start;
+  (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -74,6 +98,63 @@ int StartVideoQuietly() {
   quietStart = false;
   SDL_LogSetOutputFunction(output, userdata);
   return result;
+}
+
+bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& memory) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr || frame.width <= 0 || frame.height <= 0) return false;
+  const bool fresh = surface->pixels != memory.populated;
+  if (fresh && surface->pixels != nullptr) {
+    PopulateWritable(surface->pixels, static_cast<std::size_t>(surface->pitch) * surface->h);
+    memory.populated = surface->pixels;
+  }
+  const SharpScale scale = SharpScaling(surface->w, surface->h, frame.width, frame.height);
+  const ScreenRect& r = scale.rect;
+  if (r.width <= 0 || r.height <= 0) return false;
+
+  // The black bars around the picture (never the picture itself: it is written once).
+  const SDL_Rect bars[] = {{0, 0, surface->w, r.y},
+                           {0, r.y + r.height, surface->w, surface->h - r.y - r.height},
+                           {0, r.y, r.x, r.height},
+                           {r.x + r.width, r.y, surface->w - r.x - r.width, r.height}};
+  const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+  }
+
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  auto* origin = static_cast<std::uint8_t*>(surface->pixels) +
+                 static_cast<std::ptrdiff_t>(r.y) * surface->pitch +
+                 static_cast<std::ptrdiff_t>(r.x) * surface->format->BytesPerPixel;
+  const SDL_PixelFormatEnum format = static_cast<SDL_PixelFormatEnum>(surface->format->format);
+  if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) &&
+      surface->pitch % 4 == 0) {
+    auto rows = [&](int fromRow, int toRow) {
+      ScaleSharp(frame.pixels.data(), frame.width, frame.height, scale.factorX, scale.factorY,
+                 reinterpret_cast<std::uint32_t*>(origin), r.width, r.height, surface->pitch / 4,
+                 fromRow, toRow);
+    };
+    // The first touch of fresh memory is what takes the time: two threads share it.
+    std::thread lowerHalf;
+    if (fresh) {
+      try {
+        lowerHalf = std::thread(rows, r.height / 2, r.height);
+      } catch (const std::system_error&) {
+        // No second thread: this one makes the whole picture.
+      }
+    }
+    rows(0, lowerHalf.joinable() ? r.height / 2 : r.height);
+    if (lowerHalf.joinable()) lowerHalf.join();
+  } else {
+    std::vector<std::uint32_t>& scratch = memory.scratch;
+    scratch.resize(static_cast<std::size_t>(r.width) * r.height);
+    ScaleSharp(frame.pixels.data(), frame.width, frame.height, scale.factorX, scale.factorY,
+               scratch.data(), r.width, r.height, r.width);
+    SDL_ConvertPixels(r.width, r.height, SDL_PIXELFORMAT_RGB888, scratch.data(), r.width * 4,
+                      format, origin, surface->pitch);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return SDL_UpdateWindowSurface(window) == 0;
 }
 
 }  // namespace pc

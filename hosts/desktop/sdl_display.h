@@ -1,7 +1,14 @@
-// Whether the video driver SDL settled on shows the user a picture. Without a display SDL may
-// fall back quietly to a driver that draws into memory only ("offscreen", "dummy"); the game
-// must then report that colour graphics are missing, unless the user asked for that driver.
+// The window's picture. Whether the video driver SDL settled on shows the user a picture:
+// without a display SDL may fall back quietly to a driver that draws into memory only
+// ("offscreen", "dummy"); the game must then report that colour graphics are missing, unless the
+// user asked for that driver. And the drawing of a frame into the window by sharp scaling.
 #pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "hosts/shared/render.h"
 
 namespace pc {
 
@@ -14,5 +21,19 @@ bool DisplayDriverUsable(const char* currentDriver, const char* requestedDrivers
 // and SDL's own log say nothing meanwhile. Where there is no display, the game says so itself.
 // Returns SDL_InitSubSystem's result; later messages of those libraries are printed as before.
 int StartVideoQuietly();
+
+// What drawing into the window keeps between pictures.
+struct PictureMemory {
+  std::vector<std::uint32_t> scratch;  // for a window whose pixels are not 0x00RRGGBB words
+  const void* populated = nullptr;     // the window picture whose memory is already in place
+};
+
+// Draws `frame` into the window's own picture (its surface: memory shared with the X server
+// where it can be) by sharp scaling, in its 4:3 rectangle between black bars, and shows it. The
+// picture is made in place, with no texture or copy between, and a fresh window picture's
+// memory is set up in one go before it is written (on a virtual machine every first touch of a
+// page can cost as much as drawing it): the first picture comes as soon as it can. False when
+// the window has no picture to draw into.
+bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& memory);
 
 }  // namespace pc

@@ -105,10 +105,7 @@ struct SdlHost::State {
   // ---- Picture ----
   bool graphics = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0;
-  int textureHeight = 0;
+  PictureMemory pictureMemory;
   bool fullscreen = true;
   bool fullscreenPending = false;  // full-screen, but not yet asked of the window manager
   int windowedWidth = 960;  // the window's size out of full-screen
@@ -116,7 +113,6 @@ struct SdlHost::State {
   bool mustPresent = true;  // the window lost or changed its picture
   bool firstPictureShown = false;
   Frame frame;
-  std::vector<std::uint32_t> enlarged;  // the frame enlarged by whole factors
   ScreenWatch screen;  // nothing is rendered while the picture has not changed
 
   // ---- Sound (the synth and the timeline belong to the audio thread under audioLock) ----
@@ -177,13 +173,13 @@ void SdlHost::State::OpenWindow() {
   }
   if (window == nullptr) return;
   TraceStartupStep("window");
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  if (renderer == nullptr) {
+  // The window's own picture, made now: the first frame only draws into it.
+  if (SDL_GetWindowSurface(window) == nullptr) {
     SDL_DestroyWindow(window);
     window = nullptr;
     return;
   }
-  TraceStartupStep("renderer");
+  TraceStartupStep("surface");
   SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);  // keyboard only when full-screen
   graphics = true;
 }
@@ -206,30 +202,7 @@ void SdlHost::State::Present(bool blinkOn) {
 
   if (!firstPictureShown) TraceStartupStep("drawn");
   // Sharp scaling: each PC pixel a block of whole screen pixels, smoothed into the 4:3 picture.
-  int outputWidth = 0, outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-  const SharpScale scale = SharpScaling(outputWidth, outputHeight, frame.width, frame.height);
-  EnlargeWhole(frame.pixels, frame.width, frame.height, scale.factorX, scale.factorY, enlarged);
-  const int width = frame.width * scale.factorX;
-  const int height = frame.height * scale.factorY;
-  if (texture == nullptr || textureWidth != width || textureHeight != height) {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                width, height);
-    if (texture == nullptr) return;
-    textureWidth = width;
-    textureHeight = height;
-  }
-  const bool exact = width == scale.rect.width && height == scale.rect.height;
-  SDL_SetTextureScaleMode(texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_UpdateTexture(texture, nullptr, enlarged.data(), width * 4);
-
-  const ScreenRect& r = scale.rect;
-  const SDL_Rect target{r.x, r.y, r.width, r.height};
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, &target);
-  SDL_RenderPresent(renderer);
+  if (!DrawSharpPicture(window, frame, pictureMemory)) return;
 
   if (!firstPictureShown) {
     firstPictureShown = true;
@@ -422,11 +395,7 @@ Cycles SdlHost::State::AudioWakeAt(Cycles now) const {
 void SdlHost::State::CloseAll() {
   if (audioDevice != 0) SDL_CloseAudioDevice(audioDevice);
   audioDevice = 0;
-  if (texture != nullptr) SDL_DestroyTexture(texture);
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
   window = nullptr;
   SDL_Quit();
 }
@@ -438,12 +407,10 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
   s.fullscreen = startFullScreen;
 
   TraceStartupStep("host");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // SDL's software renderer: quick to start and light, and plenty for a picture that changes
-  // only on a key (an accelerated one starts a GL library: half a second and 90 MB more under
-  // a software GL). The window's own picture is then plain memory too. SDL_RENDER_DRIVER and
-  // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The picture is drawn straight into the window's own picture, plain memory shared with the
+  // X server: quick to start and light, and plenty for a picture that changes only on a key (an
+  // accelerated renderer starts a GL library: half a second and 90 MB more under a software
+  // GL). SDL_FRAMEBUFFER_ACCELERATION in the environment still chooses otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (StartVideoQuietly() == 0) {
     TraceStartupStep("video");

@@ -3,10 +3,13 @@
 // centred between black bars and is as large as the window allows. Whole-number scale factors
 // (every frame pixel the same size on screen) win when they come close to that size.
 // Sharp scaling: the frame is first enlarged by whole factors, each pixel a block of the same
-// size, and that picture is then smoothed into the rectangle; edges stay crisp and every stroke
-// as wide as every other.
+// size, and that picture is then smoothed down into the rectangle. The factors are rounded up
+// (at least 2), and raised further where needed, so that a smooth (bilinear) step down still
+// draws every frame pixel with a core of at least one screen pixel of its own colour: edges stay
+// crisp, and every stroke is as wide as every other.
 #pragma once
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace pc {
@@ -27,9 +30,12 @@ inline constexpr int kCrispShareEighths = 7;
 // into. Empty when the window or the frame has no area.
 ScreenRect PictureRect(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 
-// The picture rectangle and the two whole factors of the first step: the largest that keep the
-// enlarged frame within the rectangle across (factorX) and down (factorY), at least 1. When the
-// rectangle is a whole multiple of the frame, the enlarged frame is the picture itself.
+// The picture rectangle and the two whole factors of the first step, across (factorX) and down
+// (factorY). Where the rectangle is a whole multiple of the frame, the factor is that multiple
+// and no smoothing is needed; otherwise it is the smallest factor, at least the size ratio
+// rounded up and at least 2, with which every frame pixel keeps a solid core (up to
+// kLargestSharpFactor). A rectangle smaller than the frame takes factor 1.
+inline constexpr int kLargestSharpFactor = 8;
 struct SharpScale {
   ScreenRect rect;
   int factorX = 1;
@@ -38,9 +44,22 @@ struct SharpScale {
 };
 SharpScale SharpScaling(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 
-// `pixels` (width x height, row after row) with every pixel made a factorX x factorY block:
-// (width * factorX) x (height * factorY) pixels into `out`.
-void EnlargeWhole(const std::vector<std::uint32_t>& pixels, int width, int height, int factorX,
-                  int factorY, std::vector<std::uint32_t>& out);
+// Along one axis: whether `frameLength` pixels, each enlarged to `factor` texels and then
+// smoothed into `pictureLength` screen pixels the way a bilinear filter does it (screen pixel
+// centres mapped onto texel centres), all keep at least one screen pixel of their own colour
+// alone.
+bool EveryPixelHasSolidCore(int pictureLength, int frameLength, int factor);
+
+// The picture of sharp scaling: `pixels` (width x height, 0x00RRGGBB, row after row) enlarged by
+// the whole factors and smoothed (bilinear, pixel centres on pixel centres) into
+// outWidth x outHeight pixels, written into `out` row after row, `outPitch` pixels apart. The
+// enlarged frame is never made: each screen pixel blends at most four frame pixels by the
+// weights the enlarged frame would give them. Nothing is written when a size is not positive or
+// a factor is below 1.
+// Only the screen rows from `fromRow` up to (not including) `toRow` are written, so that parts
+// of one picture can be made side by side.
+void ScaleSharp(const std::uint32_t* pixels, int width, int height, int factorX, int factorY,
+                std::uint32_t* out, int outWidth, int outHeight, int outPitch, int fromRow = 0,
+                int toRow = std::numeric_limits<int>::max());
 
 }  // namespace pc

@@ -27,10 +27,17 @@ for f in bin/quibblex bin/quibblex-boards \
          share/quibblex/SQ.BRD share/quibblex/DQ.BRD share/quibblex/boards/Sample.board \
          share/applications/org.quibblex.quibblex.desktop \
          share/metainfo/org.quibblex.quibblex.metainfo.xml \
-         share/icons/hicolor/48x48/apps/quibblex.png share/icons/hicolor/256x256/apps/quibblex.png; do
+         share/icons/hicolor/48x48/apps/quibblex.png share/icons/hicolor/256x256/apps/quibblex.png \
+         share/man/man6/quibblex.6.gz share/man/man6/quibblex-boards.6.gz; do
   [ -f "$prefix/$f" ] || fail "not installed: $f"
 done
 [ ! -e "$prefix/bin/SQ.BRD" ] || fail "pictures installed beside the programs"
+# The manual pages render without a warning from man or groff.
+for page in quibblex quibblex-boards; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+             "$prefix/share/man/man6/$page.6.gz" 2>&1 >/dev/null) || fail "man $page does not render"
+  [ -z "$warnings" ] || fail "man $page: $warnings"
+done
 desktop-file-validate "$prefix/share/applications/org.quibblex.quibblex.desktop" \
   || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.quibblex.quibblex.metainfo.xml" >/dev/null \
@@ -44,6 +51,15 @@ deb=$(ls "$work"/package/quibblex_*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || fail "no quibblex_*.deb made"
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *libsdl2*) ;; *) fail "package does not depend on SDL2: $depends" ;; esac
+# Debian's package checker: no error (its warnings and notes are printed).
+if command -v lintian >/dev/null; then
+  lintian_status=0
+  lintian --fail-on error "$deb" >"$work/lintian.txt" 2>&1 || lintian_status=$?
+  grep -v "root privileges" "$work/lintian.txt" || true
+  [ "$lintian_status" -eq 0 ] || fail "lintian reports errors in $(basename "$deb")"
+else
+  echo "install check: lintian is missing; the package was not checked by it"
+fi
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root/usr
 [ -f "$root/share/quibblex/SQ.BRD" ] && [ -x "$root/bin/quibblex" ] || fail "package tree incomplete"
@@ -84,7 +100,8 @@ export DISPLAY=$display
 # lost to the setup's keyboard flushes on a slow machine), 1 on a fault.
 play_once() {
   local delay=$1 status window
-  "$root/bin/quibblex" --window >"$work/game.out" 2>"$work/game.err" &
+  # An empty data folder: a teacher's boards left out would stop the start at their message box.
+  XDG_DATA_HOME="$work/data" "$root/bin/quibblex" --window >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
   window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1)
   [ -n "$window" ] || { echo "the game's window did not appear: $(cat "$work/game.err")"; return 1; }
