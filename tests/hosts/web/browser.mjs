@@ -44,6 +44,14 @@ export function launchChromium(profileDir) {
   });
 }
 
+// A machine without a sound device or server (a build machine, a container) gives Firefox's
+// audio nothing to run on: it then runs on Firefox's own stand-in output, at the audio clock's
+// real pace, so that the page's audio runs as it would with speakers.
+function hasSoundOutput() {
+  const runtime = process.env.XDG_RUNTIME_DIR || `/run/user/${process.getuid()}`;
+  return fs.existsSync("/dev/snd") || !!process.env.PULSE_SERVER || fs.existsSync(`${runtime}/pulse`);
+}
+
 function launchFirefox(profileDir) {
   return puppeteer.launch({
     browser: "firefox",
@@ -53,6 +61,7 @@ function launchFirefox(profileDir) {
     extraPrefsFirefox: {
       "media.autoplay.default": 0,            // the page's audio may start (a key starts it anyway)
       "media.autoplay.block-webaudio": false,
+      "media.cubeb.force_mock_context": !hasSoundOutput(),
       "app.update.enabled": false,
       "browser.shell.checkDefaultBrowser": false,
       "datareporting.policy.dataSubmissionEnabled": false,
@@ -70,7 +79,8 @@ async function puppeteerBrowser(engine, browser) {
   const key = bidi ? webdriverKey : (code) => code;
   return {
     engine, version,
-    can: { scriptsOff: true, deviceScale: true, press: bidi ? hasWebdriverKey : () => true },
+    // (Firefox turns scripts off only for the whole browser, with a preference at its start.)
+    can: { scriptsOff: !bidi, deviceScale: true, press: bidi ? hasWebdriverKey : () => true },
     async newPage() { return puppeteerPage(await browser.newPage(), key); },
     async close() { await browser.close(); },
     raw: browser,

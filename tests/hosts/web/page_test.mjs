@@ -69,15 +69,17 @@ async function settled(page) {
   await page.waitFor(() => !QX.running || (QX.waitingForKey && QX.eventsTaken === QX.queued), 30000);
 }
 
-// Opens the page and notes every game key the browser would have acted on as well (one whose
-// default was not prevented); F11 and F12 are the browser's on purpose.
+// Opens the page and notes every key of a running game that the browser would have acted on as
+// well (a real key whose default was not prevented); F11 and F12 are the browser's on purpose.
 async function open(page, how = () => page.goto(pageUrl)) {
   await how();
   await page.evaluate(() => {
     window.__keptFromBrowser = [];
     for (const type of ["keydown", "keyup"]) {
       window.addEventListener(type, (e) => {
-        if (!e.defaultPrevented && e.code !== "F11" && e.code !== "F12") window.__keptFromBrowser.push(e.code);
+        if (e.isTrusted && QX.running && !e.defaultPrevented && e.code !== "F11" && e.code !== "F12") {
+          window.__keptFromBrowser.push(`${type} ${e.code}`);
+        }
       });
     }
   });
@@ -310,6 +312,19 @@ async function survivesPageChanges(page, outDir) {
   await compareSnapshot(page, "chooser", outDir, "chooser after blur, hide, resize, full screen");
 }
 
+// A window that changes its size in steps (a toolbar going, then the window growing) has
+// settled when its size has stayed the same for a while and the game has taken the change.
+async function layoutSettled(page) {
+  let last = "";
+  for (let still = 0, tries = 0; still < 3 && tries < 50; tries++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const size = await page.evaluate(() => `${innerWidth}x${innerHeight} ${QX.layoutChanges}`);
+    still = size === last ? still + 1 : 0;
+    last = size;
+  }
+  await settled(page);
+}
+
 // The Full screen button fills the screen with the picture and the button leaves it again; an
 // engine that refuses makes the page say so.
 async function checkFullScreen(page) {
@@ -326,12 +341,13 @@ async function checkFullScreen(page) {
     await page.waitFor((count) => QX.layoutChanges > count, 10000, layouts);
     await settled(page);
     check(state.button === "Leave full screen", `full screen: the button says "${state.button}"`);
+    await layoutSettled(page);
     await checkPlacement(page, "full screen");
     await page.click("#fullscreen");
     await page.waitFor(() => !(document.fullscreenElement || document.webkitFullscreenElement), 10000);
     await settled(page);
-    check(await page.evaluate(() => document.getElementById("fullscreen").textContent === "Full screen"),
-          "full screen left with the button");
+    const button = await page.evaluate(() => document.getElementById("fullscreen").textContent);
+    check(button === "Full screen", `full screen left with the button, which says "${button}"`);
   } else {
     check(state.note === "This browser did not allow full screen.",
           `no full screen in ${engine}: the page says "${state.note}"`);
