@@ -1,10 +1,10 @@
 // Key to sound in the browser page: from a key's event to the start of the tone it makes, on
-// the audio clock as the output presents it, in each browser engine (Chromium, Firefox ESR,
-// WebKitGTK). The game is played to the board with sound on; then each arrow key moves the
-// highlight with a click, and the page's Web Audio schedule of that click is read in the page:
-// the oscillator's start time on the audio clock, mapped to the page's clock through the audio
-// context's output time stamp, minus the key event's time stamp. Also shown: how far ahead of
-// the audio clock the tone was scheduled when the page handed it over.
+// the audio clock, in each browser engine (Chromium, Firefox ESR, WebKitGTK). The game is
+// played to the board with sound on; then each arrow key (once the sounds before are over)
+// moves the highlight with a click, and the page's Web Audio schedule of that click is read in
+// the page: the oscillator's start time on the audio clock minus the audio clock at the key
+// event's time stamp. Also shown: how far ahead of the audio clock the tone was scheduled when
+// the page handed it over, and the output latency the engine adds after that.
 //
 //   node bench/web_sound_bench.mjs [PAGE] [ENGINES] [PRESSES]
 //   (ENGINES: a comma-separated list, all three by default; needs `npm ci` in tests/hosts/web)
@@ -17,33 +17,69 @@ import { engines, launchBrowser } from "../tests/hosts/web/browser.mjs";
 
 const pagePath = process.argv[2] || "build/web/quibblex.html";
 const chosen = (process.argv[3] || engines.join(",")).split(",");
-const presses = Number(process.argv[4] || 24);
+const presses = Number(process.argv[4] || 11);
 
-// Watches the page's audio: the context it makes, and every oscillator it starts, with the
-// audio clock's place against the page's clock at that moment. Installed before the first key.
+// Watches the page's audio: the context it makes, every oscillator it starts and stops, and the
+// audio clock at each key event (read in the event's handler, taken back to the event's time
+// stamp on the page's clock). Installed before the first key.
 function watchAudio() {
   const Base = window.AudioContext || window.webkitAudioContext;
-  window.__audio = { contexts: [], keys: [], starts: [] };
-  const clockAt = (context) => {
-    const stamp = context.getOutputTimestamp ? context.getOutputTimestamp() : null;
-    if (stamp && stamp.performanceTime > 0) return { audio: stamp.contextTime, page: stamp.performanceTime };
-    return { audio: context.currentTime, page: performance.now() };
-  };
+  const watch = window.__audio = { contexts: [], keys: [], starts: [], lastStop: 0 };
   class Watched extends Base {
     constructor(...args) {
       super(...args);
-      window.__audio.contexts.push(this);
+      watch.contexts.push(this);
     }
   }
   window.AudioContext = Watched;
   if (window.webkitAudioContext) window.webkitAudioContext = Watched;
-  const start = OscillatorNode.prototype.start;
+  const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
+  // How far after the machine's present the game put the tone, as the host hands it over.
+  const sound = QX.sound;
+  QX.sound = function (start, sounding, frequency, now) {
+    watch.machineAhead = start - now;
+    return sound.apply(this, arguments);
+  };
   OscillatorNode.prototype.start = function (when = 0) {
-    const context = this.context;
-    window.__audio.starts.push({ when, now: context.currentTime, clock: clockAt(context) });
+    watch.starts.push({ when, now: this.context.currentTime, machineAhead: watch.machineAhead });
     return start.call(this, when);
   };
-  window.addEventListener("keydown", (e) => window.__audio.keys.push(e.timeStamp), true);
+  OscillatorNode.prototype.stop = function (when = 0) {
+    watch.lastStop = Math.max(watch.lastStop, when);
+    return stop.call(this, when);
+  };
+  window.addEventListener("keydown", (e) => {
+    const context = watch.contexts[0];
+    watch.keys.push(context ? context.currentTime - (performance.now() - e.timeStamp) / 1000 : null);
+  }, true);
+}
+
+// Arrow keys on the board, each once the sounds before have been over for `quietMs`: the key
+// to sound times, how far ahead of the audio clock each click went, and how far after the
+// machine's present the game put it; null when no tone came.
+async function clickRun(page, settled, quietMs) {
+  const arrows = ["ArrowRight", "ArrowDown", "ArrowLeft", "ArrowUp"];
+  const clicks = { keyToSound: [], ahead: [], machineAhead: [] };
+  for (let i = 0; i < presses; i++) {
+    await page.waitFor(() => !window.__audio.contexts.length ||
+                             window.__audio.contexts[0].currentTime > window.__audio.lastStop + 0.05, 30000);
+    await new Promise((resolve) => setTimeout(resolve, quietMs));
+    const before = await page.evaluate(() => [window.__audio.starts.length, window.__audio.keys.length]);
+    await page.press(arrows[i % arrows.length]);
+    await settled();
+    try {
+      await page.waitFor((n) => window.__audio.starts.length > n, 2000, before[0]);
+    } catch (e) {
+      return null;  // the engine gave no running audio
+    }
+    const click = await page.evaluate((n, k) => {
+      const s = window.__audio.starts[n], keyOnAudioClock = window.__audio.keys[k];
+      return { keyToSound: (s.when - keyOnAudioClock) * 1000, ahead: (s.when - s.now) * 1000,
+               machineAhead: s.machineAhead * 1000 };
+    }, before[0], before[1]);
+    for (const what in clicks) clicks[what].push(click[what]);
+  }
+  return clicks;
 }
 
 const median = (list) => {
@@ -67,38 +103,25 @@ async function measure(engine, url, work) {
       await page.press(code);
       await settled();
     }
-    const arrows = ["ArrowRight", "ArrowDown", "ArrowLeft", "ArrowUp"];
-    const samples = [], ahead = [];
-    for (let i = 0; i < presses; i++) {
-      await new Promise((resolve) => setTimeout(resolve, 250));  // the click before is over
-      const before = await page.evaluate(() => [window.__audio.starts.length, window.__audio.keys.length]);
-      await page.press(arrows[i % arrows.length]);
-      await settled();
-      try {
-        await page.waitFor((n) => window.__audio.starts.length > n, 2000, before[0]);
-      } catch (e) {
-        break;  // no tone: the engine gave no running audio
-      }
-      const sample = await page.evaluate((n, k) => {
-        const s = window.__audio.starts[n], key = window.__audio.keys[k];
-        const startOnPageClock = s.clock.page + (s.when - s.clock.audio) * 1000;
-        return { keyToSound: startOnPageClock - key, ahead: (s.when - s.now) * 1000 };
-      }, before[0], before[1]);
-      samples.push(sample.keyToSound);
-      ahead.push(sample.ahead);
-    }
-    const state = await page.evaluate(() => window.__audio.contexts.map((c) =>
+    const state = () => page.evaluate(() => window.__audio.contexts.map((c) =>
         `${c.state}, ${c.sampleRate} Hz, base latency ${(1000 * (c.baseLatency || 0)).toFixed(1)} ms, ` +
         `output latency ${(1000 * (c.outputLatency || 0)).toFixed(1)} ms`).join("; "));
-    await page.close();
-    if (samples.length === 0) {
-      console.log(`${browser.version}: no tone was scheduled (audio: ${state || "none made"})`);
-      return;
+    // Clicks after a quiet spell (the page sets its audio clock again after two quiet seconds),
+    // then clicks in a quick run (the clock set once carries on).
+    for (const [label, quietMs] of [["after a quiet spell", 2500], ["in a run of keys", 150]]) {
+      const clicks = await clickRun(page, settled, quietMs);
+      if (!clicks) {
+        console.log(`${browser.version}: no tone was scheduled (audio: ${(await state()) || "none made"})`);
+        break;
+      }
+      console.log(`${browser.version}, ${label}: key to sound median ${median(clicks.keyToSound).toFixed(1)} ms ` +
+                  `(min ${Math.min(...clicks.keyToSound).toFixed(1)}, max ${Math.max(...clicks.keyToSound).toFixed(1)}, ` +
+                  `${clicks.keyToSound.length} clicks); scheduled ${median(clicks.ahead).toFixed(1)} ms ahead of the ` +
+                  `audio clock, of which ${median(clicks.machineAhead).toFixed(1)} ms the game's own start after ` +
+                  `the machine's present (medians)`);
     }
-    console.log(`${browser.version}: key to sound median ${median(samples).toFixed(1)} ms ` +
-                `(min ${Math.min(...samples).toFixed(1)}, max ${Math.max(...samples).toFixed(1)}, ` +
-                `${samples.length} clicks); scheduled ${median(ahead).toFixed(1)} ms ahead of the ` +
-                `audio clock (median); audio ${state}`);
+    console.log(`${browser.version}: audio ${await state()}`);
+    await page.close();
   } finally {
     await browser.close();
   }

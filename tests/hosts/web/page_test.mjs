@@ -514,7 +514,9 @@ async function checkWithoutWebAssembly(browser, work) {
 }
 
 main().then(() => {
-  console.log(failures === 0 ? "page test passed" : `page test: ${failures} failed`);
+  console.log(`${engine}: ${counts.snapshots} frames compared with the runner's snapshots, ` +
+              `${counts.soundEntries} sound entries with its sound log`);
+  console.log(failures === 0 ? `page test passed in ${engine}` : `page test in ${engine}: ${failures} failed`);
   process.exit(failures === 0 ? 0 : 1);
 }, (error) => {
   console.error(error);
