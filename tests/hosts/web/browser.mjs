@@ -71,7 +71,7 @@ function launchFirefox(profileDir) {
 }
 
 async function puppeteerBrowser(engine, browser) {
-  const version = (await browser.version()).replace(/^HeadlessChrome\//, "Chromium ")
+  const version = (await browser.version()).replace(/^(Headless)?Chrome\//, "Chromium ")
       .replace(/^firefox\//, "Firefox ");
   // Over the DevTools protocol any key place can be pressed; over WebDriver BiDi only the ones
   // WebDriver has a key for, and the space bar is its character.

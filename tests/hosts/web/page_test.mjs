@@ -330,22 +330,25 @@ async function layoutSettled(page) {
 async function checkFullScreen(page) {
   const layouts = await page.evaluate(() => QX.layoutChanges);
   await page.click("#fullscreen");
-  await page.waitFor(() => document.fullscreenElement || document.webkitFullscreenElement ||
-                           !document.getElementById("fullscreen-note").hidden, 10000);
+  // Full screen is on once the page has seen its change event (the element is set a moment
+  // before).
+  await page.waitFor((count) => (document.fullscreenElement || document.webkitFullscreenElement) &&
+                                 QX.layoutChanges > count ||
+                                 !document.getElementById("fullscreen-note").hidden, 10000, layouts);
   const state = await page.evaluate(() => ({
     full: !!(document.fullscreenElement || document.webkitFullscreenElement),
     button: document.getElementById("fullscreen").textContent,
     note: !document.getElementById("fullscreen-note").hidden &&
           document.getElementById("fullscreen-note").textContent }));
   if (state.full) {
-    await page.waitFor((count) => QX.layoutChanges > count, 10000, layouts);
-    await settled(page);
     check(state.button === "Leave full screen", `full screen: the button says "${state.button}"`);
     await layoutSettled(page);
     await checkPlacement(page, "full screen");
+    const before = await page.evaluate(() => QX.layoutChanges);
     await page.click("#fullscreen");
-    await page.waitFor(() => !(document.fullscreenElement || document.webkitFullscreenElement), 10000);
-    await settled(page);
+    await page.waitFor((count) => !(document.fullscreenElement || document.webkitFullscreenElement) &&
+                                  QX.layoutChanges > count, 10000, before);
+    await layoutSettled(page);
     const button = await page.evaluate(() => document.getElementById("fullscreen").textContent);
     check(button === "Full screen", `full screen left with the button, which says "${button}"`);
   } else {
