@@ -39,8 +39,7 @@ export function launchChromium(profileDir) {
     headless: true,
     userDataDir: profileDir,
     args: ["--no-sandbox", "--headless", "--disable-gpu", "--no-first-run",
-           "--disable-background-networking", "--disable-component-update", "--disable-sync",
-           "--autoplay-policy=no-user-gesture-required"],
+           "--disable-background-networking", "--disable-component-update", "--disable-sync"],
   });
 }
 
@@ -59,8 +58,6 @@ function launchFirefox(profileDir) {
     headless: true,
     userDataDir: profileDir,
     extraPrefsFirefox: {
-      "media.autoplay.default": 0,            // the page's audio may start (a key starts it anyway)
-      "media.autoplay.block-webaudio": false,
       "media.cubeb.force_mock_context": !hasSoundOutput(),
       "app.update.enabled": false,
       "browser.shell.checkDefaultBrowser": false,
