@@ -246,6 +246,7 @@ async function main() {
     check(page.errors.length === 0, `no page errors${page.errors.length ? ": " + page.errors.join("; ") : ""}`);
 
     await checkTeachersBoards(browser, work);
+    await checkWithoutStorage(browser, work);
     await checkWithoutScripts(browser);
     await checkWithoutWebAssembly(browser, work);
   } finally {
@@ -351,6 +352,22 @@ async function checkFullScreen(page) {
     await layoutSettled(page);
     const button = await page.evaluate(() => document.getElementById("fullscreen").textContent);
     check(button === "Full screen", `full screen left with the button, which says "${button}"`);
+    // A browser that refuses (a setting, a frame, a phone): the page says so.
+    await page.evaluate(() => {
+      const page = document.documentElement;
+      page.__requestFullscreen = page.requestFullscreen;
+      page.requestFullscreen = () => Promise.reject(new TypeError("refused"));
+    });
+    await page.click("#fullscreen");
+    await page.waitFor(() => !document.getElementById("fullscreen-note").hidden, 5000).catch(() => {});
+    const note = await page.evaluate(() => {
+      const page = document.documentElement;
+      page.requestFullscreen = page.__requestFullscreen;
+      delete page.__requestFullscreen;
+      return !document.getElementById("fullscreen-note").hidden &&
+             document.getElementById("fullscreen-note").textContent;
+    });
+    check(note === "This browser did not allow full screen.", `full screen refused: the page says "${note}"`);
   } else {
     check(state.note === "This browser did not allow full screen.",
           `no full screen in ${engine}: the page says "${state.note}"`);
@@ -501,13 +518,30 @@ async function checkWithoutScripts(browser) {
   await page.close();
 }
 
+// A copy of the page with `prelude` run before its own script.
+function pageWith(work, name, prelude) {
+  const copy = path.join(work, name);
+  fs.writeFileSync(copy, fs.readFileSync(pagePath, "utf8").replace("<head>", `<head><script>${prelude}</script>`));
+  return pathToFileURL(copy).href;
+}
+
+// A browser that keeps nothing for a page from a file (or has its storage off): the page plays
+// on and says that added boards last until it is closed.
+async function checkWithoutStorage(browser, work) {
+  const page = await browser.newPage();
+  await open(page, () => page.goto(pageWith(work, "without-storage.html",
+      `Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });`)));
+  await page.click("#boards-button");
+  const notes = await page.evaluate(() => document.getElementById("board-notes").textContent);
+  check(notes.includes("This browser keeps no boards for this page: added boards last until the page is closed."),
+        `no storage: the page says "${notes}"`);
+  await page.close();
+}
+
 // The same page with WebAssembly taken away before its own script runs.
 async function checkWithoutWebAssembly(browser, work) {
-  const copy = path.join(work, "without-webassembly.html");
-  fs.writeFileSync(copy, fs.readFileSync(pagePath, "utf8")
-      .replace("<head>", "<head><script>delete window.WebAssembly;</script>"));
   const page = await browser.newPage();
-  await page.goto(pathToFileURL(copy).href);
+  await page.goto(pageWith(work, "without-webassembly.html", "delete window.WebAssembly;"));
   await new Promise((resolve) => setTimeout(resolve, 500));
   const shown = await page.evaluate(() => !document.getElementById("unsupported").hidden &&
                                           document.getElementById("unsupported").innerText);
