@@ -20,7 +20,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libben
           console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core)
 case "$mode" in
   web) packages+=(emscripten) ;;
-  test) packages+=(emscripten chromium dpkg-dev file desktop-file-utils appstream xvfb xdotool lintian) ;;
+  test) packages+=(emscripten chromium firefox-esr webkit2gtk-driver dpkg-dev file desktop-file-utils
+                   appstream xvfb xdotool lintian) ;;
   deb) packages+=(dpkg-dev file) ;;
 esac
 # npm for the browser test's one package (puppeteer-core); any node.js that has npm will do.
@@ -69,7 +70,9 @@ case "$mode" in
     (cd build/release && ctest --output-on-failure -j "$jobs")
     build_web
     (cd tests/hosts/web && npm ci --no-audit --no-fund --loglevel=error)
-    node tests/hosts/web/page_test.mjs build/web/quibblex.html build/release/bin/quibblex-script
+    for engine in chromium firefox webkit; do  # the page in each browser engine
+      node tests/hosts/web/page_test.mjs --engine "$engine" build/web/quibblex.html build/release/bin/quibblex-script
+    done
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;

@@ -1,19 +1,41 @@
-// The browser page's start-up and idle cost, measured in the system's Chromium (headless) with
-// Chromium's own metrics: the time from opening the page to its first frame, and the CPU the
-// page's main thread takes while the game waits at a prompt (TaskDuration and ScriptDuration
-// over some seconds), with the wake-ups and frames drawn meanwhile.
+// The browser page's start-up and idle cost: the time from opening the page to its first frame
+// in each of the system's browser engines (Chromium, Firefox ESR, WebKitGTK; headless), and in
+// Chromium, with its own metrics, the CPU the page's main thread takes while the game waits at
+// a prompt (TaskDuration and ScriptDuration over some seconds), with the wake-ups and frames
+// drawn meanwhile.
 //
-//   node bench/web_page_bench.mjs [PAGE] [SECONDS]   (needs `npm ci` in tests/hosts/web)
+//   node bench/web_page_bench.mjs [PAGE] [SECONDS] [ENGINES]
+//   (ENGINES: a comma-separated list, all three by default; needs `npm ci` in tests/hosts/web)
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 
-import { launchChromium } from "../tests/hosts/web/browser.mjs";
+import { engines, launchBrowser, launchChromium } from "../tests/hosts/web/browser.mjs";
 
 const pagePath = process.argv[2] || "build/web/quibblex.html";
 const seconds = Number(process.argv[3] || 10);
-const opens = 5;
+const chosen = (process.argv[4] || engines.join(",")).split(",");
+const opens = 10;
+
+async function firstFrame(engine, url, work) {
+  const browser = await launchBrowser(engine, path.join(work, `first-frame-${engine}`));
+  try {
+    const times = [];
+    for (let i = 0; i < opens; i++) {
+      const page = await browser.newPage();
+      await page.goto(url);
+      await page.waitFor(() => QX.firstFrameMs !== null, 30000);
+      times.push(await page.evaluate(() => QX.firstFrameMs));
+      await page.close();
+    }
+    times.sort((a, b) => a - b);
+    console.log(`${browser.version}: opening to first frame: median ${times[opens >> 1].toFixed(0)} ms ` +
+                `(${times.map((t) => t.toFixed(0)).join(", ")} ms over ${opens} opens)`);
+  } finally {
+    await browser.close();
+  }
+}
 
 async function idleCost(page, label) {
   await page.waitForFunction(() => QX.waitingForKey && QX.eventsTaken === QX.queued);
@@ -35,20 +57,18 @@ async function main() {
   const url = pathToFileURL(path.resolve(pagePath)).href;
   console.log(`page ${pagePath}: ${fs.statSync(pagePath).size} bytes`);
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibblex-bench-"));
+  try {
+    for (const engine of chosen) await firstFrame(engine, url, work);
+    if (chosen.includes("chromium")) await idleCosts(url, work);
+  } finally {
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+// Chromium's metrics of the page's main thread at three prompts.
+async function idleCosts(url, work) {
   const browser = await launchChromium(path.join(work, "profile"));
   try {
-    const times = [];
-    for (let i = 0; i < opens; i++) {
-      const page = await browser.newPage();
-      await page.goto(url);
-      await page.waitForFunction(() => QX.firstFrameMs !== null);
-      times.push(await page.evaluate(() => QX.firstFrameMs));
-      await page.close();
-    }
-    times.sort((a, b) => a - b);
-    console.log(`opening to first frame: median ${times[opens >> 1].toFixed(0)} ms ` +
-                `(${times.map((t) => t.toFixed(0)).join(", ")} ms over ${opens} opens)`);
-
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 960 });
     await page.goto(url);
@@ -65,7 +85,6 @@ async function main() {
     await idleCost(page, "board waiting for a key (graphics, nothing blinks)");
   } finally {
     await browser.close();
-    fs.rmSync(work, { recursive: true, force: true });
   }
 }
 

@@ -1,26 +1,39 @@
-// The browser page in a real browser: opens build/web/quibblex.html from file:// in the system's
-// Chromium (headless), plays setup, the chooser and a turn with real key events, and checks
-// that every frame equals the scripted runner's snapshot of the same script pixel for pixel,
-// that the page scheduled the same sounds as the runner's sound log, that F4 ends the game with
-// the page's end message, and that unknown keys, focus loss, hiding, resizing and full-screen
-// changes lose nothing. Also: the messages for a browser without scripts or WebAssembly.
+// The browser page in a real browser: opens build/web/quibblex.html from file:// in one of the
+// system's browser engines (Chromium, Firefox or WebKitGTK, headless), plays setup, the chooser,
+// a turn and the help menu with real key events, and checks that every frame equals the
+// scripted runner's snapshot of the same script pixel for pixel, that the page scheduled the
+// same sounds as the runner's sound log, that the game's keys stay away from the browser, that
+// F4 ends the game with the page's end message and Play again starts another, that unknown
+// keys, focus loss, hiding, resizing and full screen lose nothing, and that teachers' boards
+// are kept. Also: the messages for a browser without scripts or WebAssembly. What an engine
+// cannot do, the page says, and the test checks that it does.
 //
-//   node page_test.mjs PAGE RUNNER   (the page, and quibblex-script of a native build)
+//   node page_test.mjs [--engine chromium|firefox|webkit] PAGE RUNNER
+//   (the page, and quibblex-script of a native build; the engine also from QUIBBLEX_ENGINE)
 import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { launchChromium, readPng } from "./browser.mjs";
+import { engines, launchBrowser, readPng } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const [pagePath, runnerPath] = process.argv.slice(2);
-if (!pagePath || !runnerPath) {
-  console.error("usage: node page_test.mjs PAGE RUNNER");
+const argv = process.argv.slice(2);
+let engine = process.env.QUIBBLEX_ENGINE || "chromium";
+const engineAt = argv.findIndex((a) => a === "--engine" || a.startsWith("--engine="));
+if (engineAt >= 0) {
+  const [arg] = argv.splice(engineAt, 1);
+  engine = arg.includes("=") ? arg.slice(arg.indexOf("=") + 1) : argv.splice(engineAt, 1)[0];
+}
+const [pagePath, runnerPath] = argv;
+if (!pagePath || !runnerPath || !engines.includes(engine)) {
+  console.error(`usage: node page_test.mjs [--engine ${engines.join("|")}] PAGE RUNNER`);
   process.exit(2);
 }
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+let can = null;  // what this engine's driver can do
+const counts = { snapshots: 0, soundEntries: 0 };
 
 let failures = 0;
 function check(condition, what) {
@@ -53,9 +66,36 @@ function readScript(file) {
 
 // The game has taken every page event and waits for a key (or has ended).
 async function settled(page) {
-  await page.waitForFunction(
-      () => !QX.running || (QX.waitingForKey && QX.eventsTaken === QX.queued),
-      { timeout: 30000, polling: 20 });
+  await page.waitFor(() => !QX.running || (QX.waitingForKey && QX.eventsTaken === QX.queued), 30000);
+}
+
+// Opens the page and notes every key of a running game that the browser would have acted on as
+// well (a real key whose default was not prevented); F11 and F12 are the browser's on purpose.
+async function open(page, how = () => page.goto(pageUrl)) {
+  await how();
+  await page.evaluate(() => {
+    window.__keptFromBrowser = [];
+    for (const type of ["keydown", "keyup"]) {
+      window.addEventListener(type, (e) => {
+        if (e.isTrusted && QX.running && !e.defaultPrevented && e.code !== "F11" && e.code !== "F12") {
+          window.__keptFromBrowser.push(`${type} ${e.code}`);
+        }
+      });
+    }
+  });
+  await settled(page);
+}
+
+async function checkKeysKept(page, label) {
+  const leaked = await page.evaluate(() => window.__keptFromBrowser);
+  check(leaked.length === 0, `${label}: every key stayed the game's${leaked.length ? ", not " + leaked.join(" ") : ""}`);
+}
+
+async function pressKeys(page, names) {
+  for (const name of names) {
+    await page.press(keyCode(name));
+    await settled(page);
+  }
 }
 
 function sameFrame(frame, png) {
@@ -74,18 +114,32 @@ function sameFrame(frame, png) {
   return `${differing} pixels differ, the first at ${first % png.width},${Math.floor(first / png.width)}`;
 }
 
+// RGBA pixels out of the page as base64 (a frame as a JSON array is slow over WebDriver).
+function decodeFrame(frame) {
+  return { width: frame.width, height: frame.height, data: Buffer.from(frame.data, "base64") };
+}
+const inPageBase64 = `function (data) {
+  let text = "";
+  for (let i = 0; i < data.length; i += 8192) text += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+  return btoa(text);
+}`;
+
 // What the canvas itself holds, at its own (the display's) resolution.
 async function canvasPixels(page) {
-  return page.evaluate(() => {
+  return decodeFrame(await page.evaluate((toBase64) => {
     const canvas = document.getElementById("screen");
     const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
-    return { width: canvas.width, height: canvas.height, data: Array.from(data) };
-  });
+    return { width: canvas.width, height: canvas.height, data: eval(`(${toBase64})`)(data) };
+  }, inPageBase64));
 }
 
 async function compareSnapshot(page, name, outDir, label = name) {
   const png = readPng(path.join(outDir, `${name}.png`));
-  const frame = await page.evaluate(() => QX.snapshot());
+  const frame = decodeFrame(await page.evaluate((toBase64) => {
+    const f = QX.snapshot();
+    return { width: f.width, height: f.height, data: eval(`(${toBase64})`)(new Uint8Array(f.data)) };
+  }, inPageBase64));
+  counts.snapshots++;
   const diff = sameFrame(frame, png);
   check(diff === "", `frame '${label}' equals the runner's snapshot${diff ? ": " + diff : ""}`);
   // Without a cursor or blinking cell, the canvas shows exactly that frame too.
@@ -148,15 +202,14 @@ async function main() {
   execFileSync(runnerPath, [scriptFile, "--out", outDir, "--sound-log", soundLog], { stdio: "inherit" });
   const runnerSound = fs.readFileSync(soundLog, "utf8").split("\n").filter((l) => l);
 
-  const browser = await launchChromium(path.join(work, "profile"));
+  const started = Date.now();
+  const browser = await launchBrowser(engine, path.join(work, "profile"));
+  can = browser.can;
+  console.log(`engine ${browser.version} (started in ${Date.now() - started} ms)`);
   try {
     const page = await browser.newPage();
-    const errors = [];
-    page.on("pageerror", (e) => errors.push(e.message));
-    page.on("dialog", (d) => d.dismiss());
     await page.setViewport({ width: 1024, height: 768 });
-    await page.goto(pageUrl);
-    await settled(page);
+    await open(page);
     check(await page.evaluate(() => QX.firstFrameMs !== null), "the page shows a first frame");
     await checkPlacement(page, "1024x768");
 
@@ -165,10 +218,7 @@ async function main() {
         await compareSnapshot(page, args[0], outDir);
         if (args[0] === "chooser") await survivesPageChanges(page, outDir);
       } else if (command === "key") {
-        for (const name of args) {
-          await page.keyboard.press(keyCode(name));
-          await settled(page);
-        }
+        await pressKeys(page, args);
       }
     }
 
@@ -182,21 +232,23 @@ async function main() {
           `F4 ended the game (status ${end.status}, ${end.place})`);
     check(end.shown && end.title === "QUIBBLEX has ended." && end.button === "Play again",
           `the page shows "${end.title}" with "${end.button}"`);
+    await checkKeysKept(page, "setup, chooser, a turn and the help menu");
 
     const pageSound = await page.evaluate(() => [QX.soundLog, QX.soundAhead]);
+    counts.soundEntries = Math.min(runnerSound.length, pageSound[0].length);
     compareSound(runnerSound, ...pageSound);
     await checkAudio(page);
-    check(errors.length === 0, `no page errors${errors.length ? ": " + errors.join("; ") : ""}`);
 
     // Play again: a fresh game in the same page.
-    await Promise.all([page.waitForNavigation(), page.click("#again")]);
-    await settled(page);
+    await open(page, () => page.clickAndReload("#again"));
     await compareSnapshot(page, "teams", outDir, "teams after Play again");
     await page.close();
+    check(page.errors.length === 0, `no page errors${page.errors.length ? ": " + page.errors.join("; ") : ""}`);
 
     await checkTeachersBoards(browser, work);
+    await checkWithoutStorage(browser, work);
     await checkWithoutScripts(browser);
-    await checkWithoutWebAssembly(browser);
+    await checkWithoutWebAssembly(browser, work);
   } finally {
     await browser.close();
     fs.rmSync(work, { recursive: true, force: true });
@@ -206,15 +258,20 @@ async function main() {
 async function resize(page, viewport) {
   const before = await page.evaluate(() => QX.layoutChanges);
   await page.setViewport(viewport);
-  await page.waitForFunction((count) => QX.layoutChanges > count, { timeout: 10000 }, before);
+  await page.waitFor((count) => QX.layoutChanges > count, 10000, before);
   await settled(page);
 }
 
-// At the chooser: keys the table does not know, losing focus, hiding, resizing and full-screen
-// changes leave the game where it was.
+// At the chooser: keys the table does not know, Alt on its own, losing focus, hiding, resizing
+// and full screen leave the game where it was.
 async function survivesPageChanges(page, outDir) {
-  for (const code of ["MetaLeft", "ContextMenu", "F13", "Pause", "PrintScreen", "AudioVolumeMute"]) {
-    await page.keyboard.press(code);
+  const unknown = ["AltLeft", "MetaLeft", "ContextMenu", "F13", "Pause", "PrintScreen", "AudioVolumeMute"];
+  const pressable = unknown.filter((code) => can.press(code));
+  if (pressable.length < unknown.length) {
+    console.log(`note  ${engine}'s driver has no key for ${unknown.filter((c) => !can.press(c)).join(", ")}`);
+  }
+  for (const code of pressable) {
+    await page.press(code);
     await settled(page);
   }
   // Key events no keyboard sends: an unknown place, a character no US key types, no code.
@@ -228,7 +285,7 @@ async function survivesPageChanges(page, outDir) {
   await settled(page);
   await compareSnapshot(page, "chooser", outDir, "chooser after unknown keys");
 
-  await page.keyboard.down("ShiftLeft");
+  await page.keyDown("ShiftLeft");
   await page.evaluate(() => window.dispatchEvent(new Event("blur")));
   await page.evaluate(() => {
     Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
@@ -239,18 +296,82 @@ async function survivesPageChanges(page, outDir) {
   await settled(page);
   await resize(page, { width: 700, height: 900 });
   await checkPlacement(page, "700x900");
-  await resize(page, { width: 1600, height: 900, deviceScaleFactor: 2 });
-  await checkPlacement(page, "1600x900 at 2 device pixels a pixel");
-  await page.click("#fullscreen");
-  await settled(page);
-  await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
-  await settled(page);
+  if (can.deviceScale) {
+    await resize(page, { width: 1600, height: 900, scale: 2 });
+    await checkPlacement(page, "1600x900 at 2 device pixels a pixel");
+  } else {
+    console.log(`note  ${engine}'s driver sets no device scale: 1600x900 at one device pixel a pixel`);
+    await resize(page, { width: 1600, height: 900 });
+    await checkPlacement(page, "1600x900");
+  }
+  await checkFullScreen(page);
   await resize(page, { width: 1024, height: 768 });
-  await page.keyboard.up("ShiftLeft");
+  await page.keyUp("ShiftLeft");
   await settled(page);
   const shiftHeld = await page.evaluate(() => QX.shiftHeld());
   check(!shiftHeld, "no Shift stays held after the page lost focus");
   await compareSnapshot(page, "chooser", outDir, "chooser after blur, hide, resize, full screen");
+}
+
+// A window that changes its size in steps (a toolbar going, then the window growing) has
+// settled when its size has stayed the same for a while and the game has taken the change.
+async function layoutSettled(page) {
+  let last = "";
+  for (let still = 0, tries = 0; still < 3 && tries < 50; tries++) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    const size = await page.evaluate(() => `${innerWidth}x${innerHeight} ${QX.layoutChanges}`);
+    still = size === last ? still + 1 : 0;
+    last = size;
+  }
+  await settled(page);
+}
+
+// The Full screen button fills the screen with the picture and the button leaves it again; an
+// engine that refuses makes the page say so.
+async function checkFullScreen(page) {
+  const layouts = await page.evaluate(() => QX.layoutChanges);
+  await page.click("#fullscreen");
+  // Full screen is on once the page has seen its change event (the element is set a moment
+  // before).
+  await page.waitFor((count) => (document.fullscreenElement || document.webkitFullscreenElement) &&
+                                 QX.layoutChanges > count ||
+                                 !document.getElementById("fullscreen-note").hidden, 10000, layouts);
+  const state = await page.evaluate(() => ({
+    full: !!(document.fullscreenElement || document.webkitFullscreenElement),
+    button: document.getElementById("fullscreen").textContent,
+    note: !document.getElementById("fullscreen-note").hidden &&
+          document.getElementById("fullscreen-note").textContent }));
+  if (state.full) {
+    check(state.button === "Leave full screen", `full screen: the button says "${state.button}"`);
+    await layoutSettled(page);
+    await checkPlacement(page, "full screen");
+    const before = await page.evaluate(() => QX.layoutChanges);
+    await page.click("#fullscreen");
+    await page.waitFor((count) => !(document.fullscreenElement || document.webkitFullscreenElement) &&
+                                  QX.layoutChanges > count, 10000, before);
+    await layoutSettled(page);
+    const button = await page.evaluate(() => document.getElementById("fullscreen").textContent);
+    check(button === "Full screen", `full screen left with the button, which says "${button}"`);
+    // A browser that refuses (a setting, a frame, a phone): the page says so.
+    await page.evaluate(() => {
+      const page = document.documentElement;
+      page.__requestFullscreen = page.requestFullscreen;
+      page.requestFullscreen = () => Promise.reject(new TypeError("refused"));
+    });
+    await page.click("#fullscreen");
+    await page.waitFor(() => !document.getElementById("fullscreen-note").hidden, 5000).catch(() => {});
+    const note = await page.evaluate(() => {
+      const page = document.documentElement;
+      page.requestFullscreen = page.__requestFullscreen;
+      delete page.__requestFullscreen;
+      return !document.getElementById("fullscreen-note").hidden &&
+             document.getElementById("fullscreen-note").textContent;
+    });
+    check(note === "This browser did not allow full screen.", `full screen refused: the page says "${note}"`);
+  } else {
+    check(state.note === "This browser did not allow full screen.",
+          `no full screen in ${engine}: the page says "${state.note}"`);
+  }
 }
 
 // With sound on, the page played the speaker's tones on the audio clock, each at its machine
@@ -258,7 +379,7 @@ async function survivesPageChanges(page, outDir) {
 async function checkAudio(page) {
   const played = await page.evaluate(() => QX.played);
   if (played.length === 0 && !(await page.evaluate(() => QX.audioRan))) {
-    console.log("note  this browser gave no running audio: the game played silently");
+    console.log(`note  ${engine} gave the page no running audio: the game played silently`);
     return;
   }
   check(played.length > 0, `${played.length} tones played on the audio clock`);
@@ -295,22 +416,17 @@ async function checkTeachersBoards(browser, work) {
   const key = execFileSync(boardsTool, ["key", volcano], { encoding: "utf8" });
 
   const page = await browser.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  page.on("dialog", (d) => d.accept());  // leaving the page while a game runs asks first
   await page.setViewport({ width: 1280, height: 800 });
-  await page.goto(pageUrl);
-  await settled(page);
-  const input = await page.$("#board-files");
-  await input.uploadFile(volcano, broken);
-  await page.waitForFunction(() => QX.boards.names.length + QX.boards.errors.length >= 2);
+  await open(page);
+  await page.upload("#board-files", [volcano, broken]);
+  await page.waitFor(() => QX.boards.names.length + QX.boards.errors.length >= 2, 10000);
   await page.evaluate((text) => {
     const drop = new DataTransfer();
     drop.items.add(new File([text], "rivers.board"));
     drop.items.add(new File(["not a board"], "notes.txt"));
     window.dispatchEvent(new DragEvent("drop", { dataTransfer: drop, cancelable: true }));
   }, riversText);
-  await page.waitForFunction(() => QX.boards.names.includes("Rivers"));
+  await page.waitFor(() => QX.boards.names.includes("Rivers"), 10000);
   let state = await page.evaluate(() => ({
     names: QX.boards.names, errors: QX.boards.errors,
     notes: document.getElementById("board-notes").textContent,
@@ -332,17 +448,23 @@ async function checkTeachersBoards(browser, work) {
   check(closed && await page.evaluate(() => !document.getElementById("boards").hidden),
         "the Boards button closes and opens the panel");
 
-  // Kept over a reload; the game then plays with them as the runner does.
-  await page.reload();
-  await settled(page);
-  state = await page.evaluate(() => QX.boards.names);
-  check(JSON.stringify(state) === JSON.stringify(["Rivers", "Volcano"]), "the boards are there after a reload");
+  // Kept over a reload (or, where the browser keeps nothing for a page from a file, the page
+  // says so); the game then plays with them as the runner does.
+  await open(page, () => page.reload());
+  const kept = await page.evaluate(() => ({ names: QX.boards.names,
+                                            notes: document.getElementById("board-notes").textContent }));
+  const storage = JSON.stringify(kept.names) === JSON.stringify(["Rivers", "Volcano"]);
+  if (storage) {
+    check(true, "the boards are there after a reload");
+  } else {
+    check(kept.names.length === 0 && kept.notes.includes("This browser keeps no boards for this page"),
+          `no storage in ${engine}: the page says "${kept.notes}"`);
+    await page.upload("#board-files", [path.join(folder, "rivers.board"), volcano]);
+    await page.waitFor(() => QX.boards.names.length >= 2, 10000);
+  }
   for (const [command, ...args] of readScript(scriptFile)) {
     if (command === "snap") await compareSnapshot(page, args[0], outDir, `${args[0]} with teachers' boards`);
-    else for (const name of args) {
-      await page.keyboard.press(keyCode(name));
-      await settled(page);
-    }
+    else await pressKeys(page, args);
   }
 
   // The answer key, as quibblex-boards prints it, in a view for printing.
@@ -355,8 +477,8 @@ async function checkTeachersBoards(browser, work) {
                                              document.getElementById("key-text").textContent);
   check(shownKey === key, "the answer key equals quibblex-boards key of the same file");
   // Over the answer key, keys are not the game's; Esc closes it.
-  for (const code of ["KeyQ", "Enter", "ArrowDown"]) await page.keyboard.press(code);
-  await page.keyboard.press("Escape");
+  for (const code of ["KeyQ", "Enter", "ArrowDown"]) await page.press(code);
+  await page.press("Escape");
   check(await page.evaluate(() => document.getElementById("key-view").hidden), "Esc closes the answer key");
   await settled(page);
   await compareSnapshot(page, "board", outDir, "board after keys over the answer key");
@@ -369,31 +491,58 @@ async function checkTeachersBoards(browser, work) {
   });
   check(JSON.stringify(await page.evaluate(() => QX.boards.names)) === JSON.stringify(["Rivers"]),
         "a removed board leaves the chooser's list");
-  await page.reload();
-  await settled(page);
-  const after = await page.evaluate(() => ({
-    names: QX.boards.names,
-    listed: Array.from(document.querySelectorAll("#board-list .file")).map((e) => e.textContent) }));
-  check(JSON.stringify(after.names) === JSON.stringify(["Rivers"]) &&
-        JSON.stringify(after.listed) === JSON.stringify(["broken.board", "rivers.board"]),
-        "and stays removed after a reload");
-  check(errors.length === 0, `no page errors with teachers' boards${errors.length ? ": " + errors.join("; ") : ""}`);
+  if (storage) {
+    await open(page, () => page.reload());
+    const after = await page.evaluate(() => ({
+      names: QX.boards.names,
+      listed: Array.from(document.querySelectorAll("#board-list .file")).map((e) => e.textContent) }));
+    check(JSON.stringify(after.names) === JSON.stringify(["Rivers"]) &&
+          JSON.stringify(after.listed) === JSON.stringify(["broken.board", "rivers.board"]),
+          "and stays removed after a reload");
+  }
+  await checkKeysKept(page, "teachers' boards");
   await page.close();
+  check(page.errors.length === 0,
+        `no page errors with teachers' boards${page.errors.length ? ": " + page.errors.join("; ") : ""}`);
 }
 
 async function checkWithoutScripts(browser) {
+  if (!can.scriptsOff) {
+    console.log(`note  ${engine}'s driver cannot turn a page's scripts off: not tried`);
+    return;
+  }
   const page = await browser.newPage();
-  await page.setJavaScriptEnabled(false);
+  await page.setScripts(false);
   await page.goto(pageUrl);
   const text = await page.evaluate(() => document.body.innerText);
   check(text.includes("QUIBBLEX needs JavaScript"), "scripts blocked: the page says scripts are needed");
   await page.close();
 }
 
-async function checkWithoutWebAssembly(browser) {
+// A copy of the page with `prelude` run before its own script.
+function pageWith(work, name, prelude) {
+  const copy = path.join(work, name);
+  fs.writeFileSync(copy, fs.readFileSync(pagePath, "utf8").replace("<head>", `<head><script>${prelude}</script>`));
+  return pathToFileURL(copy).href;
+}
+
+// A browser that keeps nothing for a page from a file (or has its storage off): the page plays
+// on and says that added boards last until it is closed.
+async function checkWithoutStorage(browser, work) {
   const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-  await page.goto(pageUrl);
+  await open(page, () => page.goto(pageWith(work, "without-storage.html",
+      `Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });`)));
+  await page.click("#boards-button");
+  const notes = await page.evaluate(() => document.getElementById("board-notes").textContent);
+  check(notes.includes("This browser keeps no boards for this page: added boards last until the page is closed."),
+        `no storage: the page says "${notes}"`);
+  await page.close();
+}
+
+// The same page with WebAssembly taken away before its own script runs.
+async function checkWithoutWebAssembly(browser, work) {
+  const page = await browser.newPage();
+  await page.goto(pageWith(work, "without-webassembly.html", "delete window.WebAssembly;"));
   await new Promise((resolve) => setTimeout(resolve, 500));
   const shown = await page.evaluate(() => !document.getElementById("unsupported").hidden &&
                                           document.getElementById("unsupported").innerText);
@@ -403,7 +552,9 @@ async function checkWithoutWebAssembly(browser) {
 }
 
 main().then(() => {
-  console.log(failures === 0 ? "page test passed" : `page test: ${failures} failed`);
+  console.log(`${engine}: ${counts.snapshots} frames compared with the runner's snapshots, ` +
+              `${counts.soundEntries} sound entries with its sound log`);
+  console.log(failures === 0 ? `page test passed in ${engine}` : `page test in ${engine}: ${failures} failed`);
   process.exit(failures === 0 ? 0 : 1);
 }, (error) => {
   console.error(error);
