@@ -273,7 +273,7 @@ CheckedBoards CheckStart(const StartBoards& boards, std::string& folder,
   if (!folder.empty()) {
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
-    const bool missing = error == std::errc::no_such_file_or_directory || !fs::exists(status);
+    const bool missing = status.type() == fs::file_type::not_found;
     if (error && !missing) {
       folderErrors.push_back(folder + ": the folder cannot be read");
       folderFault = folderErrors.back();

@@ -181,7 +181,9 @@ bool CheckAsTheGame(const StartBoards& boards, std::size_t fileCount, const std:
   }
   for (const std::string& line : report.errors) std::cerr << line << "\n";
   if (fileCount == 0) {
-    std::cout << "There are no board files (*.board) in " << where << ".\n";
+    if (report.folderFault.empty() && fs::is_directory(where, error)) {
+      std::cout << "There are no board files (*.board) in " << where << ".\n";
+    }
     return report.errors.empty();
   }
   std::cout << fileCount << (fileCount == 1 ? " board file" : " board files") << " checked: ";
@@ -215,8 +217,12 @@ int Check(const std::string& target, bool targetGiven) {
   StartBoards boards;
   std::error_code error;
   const fs::file_status status = fs::status(target, error);
-  const bool folder = fs::is_directory(status) ||
-                      (error && error != std::errc::no_such_file_or_directory);
+  // A path that cannot be looked at is taken as what its name says, so that it gets the
+  // game's message for a folder or a file that cannot be read.
+  const bool folder =
+      fs::is_directory(status) ||
+      (status.type() != fs::file_type::not_found && error &&
+       fs::path(target).extension() != boardsource::kSourceExtension);
   if (folder) {
     boards.folder = target;
     boards.folderGiven = true;
