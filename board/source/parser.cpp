@@ -198,6 +198,27 @@ std::vector<bool> DoubledCategories(const std::vector<std::string>& lines) {
   return doubled;
 }
 
+// For each line, how many clue lines follow one another from it on (blank lines and comments
+// between them aside): a run of them after a full category is the next category, whose
+// "category:" line is missing; a line or two is a clue written twice.
+std::vector<int> ClueRuns(const std::vector<std::string>& lines) {
+  std::vector<int> runs(lines.size(), 0);
+  int after = 0;
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    std::string fault;
+    const std::string line = Trimmed(VisibleLine(lines[i], fault));
+    ValueKey key;
+    if (line.empty() || line[0] == '#') {
+      runs[i] = after;
+    } else if (!IsCategoryLine(line) && ReadValueKey(line, key)) {
+      runs[i] = ++after;
+    } else {
+      after = 0;
+    }
+  }
+  return runs;
+}
+
 // Ends the reading of one line with a fault; the parser notes it and goes on with the next.
 struct LineFault {
   std::string reason;
@@ -234,6 +255,7 @@ struct Parser {
   bool skippingClues = false;
   // The categories written with the double board's values, and whether that was told.
   std::vector<bool> doubledCategories;
+  std::vector<int> clueRuns;  // see ClueRuns
   int categoryLinesSeen = 0;
   bool doubledTold = false;
 
@@ -394,7 +416,9 @@ struct Parser {
     // A value the full category already has is a line written twice; a 100 clue after a full
     // category starts the next one, whose "category:" line is missing.
     const bool full = categoriesRead > 0 && CluesInCategory() == kClueCount;
-    if (categoriesRead == 0 || (full && row == 1 && categoriesRead < kCategoryCount)) {
+    const int run = lineNumber <= static_cast<int>(clueRuns.size()) ? clueRuns[lineNumber - 1] : 0;
+    if (categoriesRead == 0 ||
+        (full && (row == 1 || run >= 3) && categoriesRead < kCategoryCount)) {
       const std::string reason =
           categoriesRead == 0
               ? "a clue before the first \"category:\" line"
@@ -570,6 +594,7 @@ BoardCheck CheckBoardSource(const std::string& text, const std::string& fileName
   }
   const std::vector<std::string> lines = SplitLines(body);
   parser.doubledCategories = DoubledCategories(lines);
+  parser.clueRuns = ClueRuns(lines);
   for (const std::string& line : lines) {
     ++parser.lineNumber;
     parser.lineFaulted = false;

@@ -171,6 +171,16 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"a clue line pasted twice", {{99, "500: CLUE 6 5 | What is 65?"}},
                     {":41: the category \"TOPIC 6\" already has a 500 clue (line 40); each value "
                      "100 to 500 comes once: delete one"}},
+        MessageCase{"a category line missing, its clues from 500 down",
+                    {{kClue(3, 1), "500: CLUE 3 5 | What is 35?"}, {kClue(3, 2), "400: CLUE 3 4 | What is 34?"},
+                     {kClue(3, 3), "300: CLUE 3 3 | What is 33?"}, {kClue(3, 4), "200: CLUE 3 2 | What is 32?"},
+                     {kClue(3, 5), "100: CLUE 3 1 | What is 31?"}, {kCategory(3), ""}},
+                    {":" + std::to_string(kCategory(3)) +
+                     ": the category \"TOPIC 2\" already has its five clues; is a \"category:\" line "
+                     "missing above this one?"}},
+        MessageCase{"an ideographic space in a clue", {{kClue(1, 2), "200: CLUE\xE3\x80\x80" "1 2 | What is 12?"}},
+                    {":" + std::to_string(kClue(1, 2)) + ": in the clue, an invisible character, "
+                     "U+3000, has no big letter; delete it or write a plain blank"}},
         MessageCase{"two values missing", {{kClue(3, 2), ""}, {kClue(3, 4), ""}},
                     {":" + std::to_string(kCategory(3)) +
                      ": the category \"TOPIC 3\" has no 200 or 400 clue"}},
