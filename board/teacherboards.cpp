@@ -54,9 +54,9 @@ class BoardChecker {
     const auto [sameName, isNewFile] = fileNamed_.emplace(Lower(file), file);
     if (!isNewFile) {
       checked_.report.errors.push_back(
-          file + ": the folder also holds " + fs::path(sameName->second).filename().string() +
-          ", whose name differs from this one only in small and capital letters; keep one of "
-          "the two (delete or rename the other)");
+          file + ": another board file, " + fs::path(sameName->second).filename().string() +
+          ", has the same name but for small and capital letters (one file on Windows and "
+          "macOS); keep one of the two: delete or rename the other");
       return;
     }
     if (!readFault.empty()) {

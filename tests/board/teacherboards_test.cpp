@@ -374,9 +374,9 @@ TEST_F(TeacherBoardsTest, OnlyPlayableBoardsTakeANameAndOddEntriesAreToldNotRead
                 dir + "fr-verbs-first-try.board:39: the expected response must be a question "
                       "ending in \"?\"",
                 dir + "pipe.board: this is not a plain file",
-                dir + "quiz.board: the folder also holds Quiz.board, whose name differs from this "
-                      "one only in small and capital letters; keep one of the two (delete or "
-                      "rename the other)",
+                dir + "quiz.board: another board file, Quiz.board, has the same name but for "
+                      "small and capital letters (one file on Windows and macOS); keep one of the "
+                      "two: delete or rename the other",
                 dir + "zero.board: this is not a plain file",
             }));
   // The check installs nothing; the start itself reads the same.
