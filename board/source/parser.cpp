@@ -125,6 +125,7 @@ std::string VisibleLine(const std::string& line, std::string& fault) {
     }
     bool matched = false;
     for (const InvisibleCharacter& invisible : kInvisibleCharacters) {
+      if (byte < 0x80) break;
       const std::string bytes = invisible.bytes;
       if (line.compare(at, bytes.size(), bytes) != 0) continue;
       matched = true;
