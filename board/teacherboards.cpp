@@ -29,32 +29,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Reads `file` into `text`; the reason it cannot be read as a board file, or empty.
-std::string ReadBoardFile(const std::string& file, std::string& text) {
-  std::error_code error;
-  const fs::file_status status = fs::status(file, error);
-  if (!fs::exists(status)) return "there is no such file";
-  if (fs::is_directory(status)) return "this is a folder, not a board file";
-  if (!fs::is_regular_file(status)) return "this is not a plain file";
-  const std::uintmax_t bytes = fs::file_size(file, error);
-  if (!error && bytes > kMaxBoardFileBytes) {
-    return "the file has " + std::to_string(bytes) +
-           " bytes, far too many for a board (a board file has a few thousand)";
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream contents;
-  if (in) contents << in.rdbuf();
-  if (!in) return "the file cannot be read";
-  text = contents.str();
-  return "";
-}
-
-struct Candidate {
-  std::string file;
-  std::string text;
-  std::string readFault;  // the file could not be read: this is why
-};
-
 struct CheckedBoards {
   TeacherBoardsReport report;
   std::vector<boardsource::BoardSource> boards;  // the good ones, in chooser order
@@ -66,59 +40,86 @@ const boardsource::BigLetters& GameBigLetters() {
   return letters;
 }
 
-CheckedBoards CheckCandidates(const std::vector<Candidate>& candidates) {
-  CheckedBoards checked;
-  std::map<std::string, std::string> namedBy;  // lower-case name -> the first file naming it
-  for (int b = 0; b < kBoardCount; ++b) namedBy[Lower(kBuiltInBoardNames[b])] = "";
-  for (const Candidate& candidate : candidates) {
-    if (!candidate.readFault.empty()) {
-      checked.report.errors.push_back(candidate.file + ": " + candidate.readFault);
-      continue;
+// Checks board files one at a time, as they are read, keeping only the boards that can be
+// played: a file's text is let go once it is checked.
+class BoardChecker {
+ public:
+  BoardChecker() {
+    for (int b = 0; b < kBoardCount; ++b) namedBy_[Lower(kBuiltInBoardNames[b])] = "";
+  }
+
+  // One file: its text, or why it could not be read.
+  void Add(const std::string& file, const std::string& text, const std::string& readFault) {
+    // Two files whose names differ only in letter case are one file on many computers.
+    const auto [sameName, isNewFile] = fileNamed_.emplace(Lower(file), file);
+    if (!isNewFile) {
+      checked_.report.errors.push_back(
+          file + ": another board file, " + fs::path(sameName->second).filename().string() +
+          ", has the same name but for small and capital letters (one file on Windows and "
+          "macOS); keep one of the two: delete or rename the other");
+      return;
+    }
+    if (!readFault.empty()) {
+      checked_.report.errors.push_back(file + ": " + readFault);
+      return;
     }
     boardsource::BoardCheck check =
-        boardsource::CheckBoardSource(candidate.text, candidate.file, "", GameBigLetters());
+        boardsource::CheckBoardSource(text, file, "", GameBigLetters());
     const std::string& name = check.board.name;
-    if (boardsource::BoardNameFault(name).empty()) {
-      const auto [earlier, isNew] = namedBy.emplace(Lower(name), candidate.file);
-      if (!isNew) {
-        const std::string user =
-            earlier->second.empty() ? "a built-in board" : earlier->second;
-        check.errors.emplace_back(candidate.file, check.board.nameLineNumber,
+    const bool nameGood = boardsource::BoardNameFault(name).empty();
+    if (nameGood) {
+      const auto earlier = namedBy_.find(Lower(name));
+      if (earlier != namedBy_.end()) {
+        const std::string user = earlier->second.empty() ? "a built-in board" : earlier->second;
+        check.errors.emplace_back(file, check.board.nameLineNumber,
                                   "the name \"" + name + "\" is already used by " + user +
                                       "; choose another name");
       }
     }
     if (check.errors.empty() &&
-        static_cast<int>(checked.boards.size()) == kMaxExtraBoards) {
-      check.errors.emplace_back(candidate.file, 0,
+        static_cast<int>(checked_.boards.size()) == kMaxExtraBoards) {
+      check.errors.emplace_back(file, 0,
                                 "left out: at most " + std::to_string(kMaxExtraBoards) +
                                     " boards of your own fit after the eight built-in ones");
     }
     std::stable_sort(check.errors.begin(), check.errors.end(),
                      [](const auto& a, const auto& b) { return a.lineNumber < b.lineNumber; });
-    for (const auto& error : check.errors) checked.report.errors.push_back(error.what());
-    if (check.errors.empty()) checked.boards.push_back(check.board);
+    for (const auto& error : check.errors) checked_.report.errors.push_back(error.what());
+    // Only a board that can be played takes its name: a corrected copy of a broken board
+    // is not kept out by it.
+    if (check.errors.empty()) {
+      namedBy_.emplace(Lower(name), file);
+      checked_.boards.push_back(std::move(check.board));
+    }
   }
-  std::sort(checked.boards.begin(), checked.boards.end(),
-            [](const auto& a, const auto& b) { return Lower(a.name) < Lower(b.name); });
-  for (const auto& board : checked.boards) checked.report.boardNames.push_back(board.name);
-  return checked;
-}
 
-std::vector<Candidate> ReadCandidates(const std::vector<std::string>& files) {
-  std::vector<Candidate> candidates;
+  CheckedBoards Finish() {
+    std::sort(checked_.boards.begin(), checked_.boards.end(),
+              [](const auto& a, const auto& b) { return Lower(a.name) < Lower(b.name); });
+    for (const auto& board : checked_.boards) checked_.report.boardNames.push_back(board.name);
+    return std::move(checked_);
+  }
+
+ private:
+  CheckedBoards checked_;
+  std::map<std::string, std::string> namedBy_;    // lower-case name -> the first file naming it
+  std::map<std::string, std::string> fileNamed_;  // lower-case file name -> the file
+};
+
+CheckedBoards CheckFiles(const std::vector<std::string>& files) {
+  BoardChecker checker;
   for (const std::string& file : files) {
-    Candidate candidate{file, "", ""};
-    candidate.readFault = ReadBoardFile(file, candidate.text);
-    candidates.push_back(std::move(candidate));
+    std::string text;
+    const std::string readFault = ReadBoardFile(file, text);
+    checker.Add(file, text, readFault);
   }
-  return candidates;
+  return checker.Finish();
 }
 
-std::vector<Candidate> TextCandidates(const std::vector<BoardFileText>& files) {
-  std::vector<Candidate> candidates;
-  for (const BoardFileText& file : files) candidates.push_back({file.file, file.text, ""});
-  return candidates;
+CheckedBoards CheckTexts(const std::vector<BoardFileText>& files) {
+  BoardChecker checker;
+  for (const BoardFileText& file : files) checker.Add(file.file, file.text, "");
+  return checker.Finish();
 }
 
 TeacherBoardsReport Install(const CheckedBoards& checked) {
@@ -151,6 +152,29 @@ std::vector<std::string> EntryNamesOf(const std::string& folder) {
 }
 
 }  // namespace
+
+std::string ReadBoardFile(const std::string& file, std::string& text) {
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (error && error != std::errc::no_such_file_or_directory) return "the file cannot be read";
+  if (!fs::exists(status)) return "there is no such file";
+  if (fs::is_directory(status)) return "this is a folder, not a board file";
+  if (!fs::is_regular_file(status)) return "this is not a plain file";
+  const std::string tooBig = " bytes, far too many for a board (a board file has a few thousand)";
+  const std::uintmax_t bytes = fs::file_size(file, error);
+  if (!error && bytes > kMaxBoardFileBytes) return "the file has " + std::to_string(bytes) + tooBig;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "the file cannot be read";
+  text.assign(kMaxBoardFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return "the file cannot be read";
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxBoardFileBytes) {
+    text.clear();
+    return "the file has more than " + std::to_string(kMaxBoardFileBytes) + tooBig;
+  }
+  return "";
+}
 
 std::vector<std::string> BoardFilesOf(const std::string& folder) {
   std::vector<std::string> files;
@@ -187,15 +211,15 @@ std::vector<std::string> MisnamedBoardFilesOf(const std::string& folder) {
 }
 
 TeacherBoardsReport LoadTeacherBoards(const std::vector<std::string>& files) {
-  return Install(CheckCandidates(ReadCandidates(files)));
+  return Install(CheckFiles(files));
 }
 
 TeacherBoardsReport LoadTeacherBoardTexts(const std::vector<BoardFileText>& files) {
-  return Install(CheckCandidates(TextCandidates(files)));
+  return Install(CheckTexts(files));
 }
 
 TeacherBoardsReport CheckTeacherBoards(const std::vector<std::string>& files) {
-  return CheckCandidates(ReadCandidates(files)).report;
+  return CheckFiles(files).report;
 }
 
 std::string DefaultBoardsFolder() {
@@ -211,7 +235,7 @@ BoardFileError::BoardFileError(const std::vector<std::string>& errors)
     : std::runtime_error(JoinedLines(errors)), errors(errors) {}
 
 std::string AnswerKeyOfText(const BoardFileText& file) {
-  const CheckedBoards checked = CheckCandidates(TextCandidates({file}));
+  const CheckedBoards checked = CheckTexts({file});
   if (!checked.report.errors.empty()) throw BoardFileError(checked.report.errors);
   const boardsource::BoardSource& board = checked.boards.front();
   return boardsource::AnswerKeyText(
@@ -220,11 +244,10 @@ std::string AnswerKeyOfText(const BoardFileText& file) {
 }
 
 std::string AnswerKeyOfFile(const std::string& file) {
-  const std::vector<Candidate> candidates = ReadCandidates({file});
-  if (!candidates.front().readFault.empty()) {
-    throw BoardFileError({file + ": " + candidates.front().readFault});
-  }
-  return AnswerKeyOfText({file, candidates.front().text});
+  std::string text;
+  const std::string readFault = ReadBoardFile(file, text);
+  if (!readFault.empty()) throw BoardFileError({file + ": " + readFault});
+  return AnswerKeyOfText({file, text});
 }
 
 // ---- The desktop program's start -----------------------------------------------------------
@@ -235,31 +258,78 @@ std::string BoardsErrorsFile() {
   return (fs::path(folder).parent_path() / "boards-errors.txt").string();
 }
 
-TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& messages) {
+namespace {
+
+// The boards a start reads, checked one file at a time as the game checks them: the folder's
+// faults and misnamed files first, then every file's. `folder` and `files` are set to what was
+// read.
+CheckedBoards CheckStart(const StartBoards& boards, std::string& folder,
+                         std::vector<std::string>& files) {
   std::vector<std::string> folderErrors;
   std::string folderFault;
-  std::vector<std::string> files;
-  std::string folder = boards.folder;
+  folder = boards.folder;
   if (!boards.folderGiven) folder = boards.files.empty() ? DefaultBoardsFolder() : "";
-  std::error_code error;
+  files.clear();
   if (!folder.empty()) {
-    if (fs::is_directory(folder, error)) {
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    const bool missing = status.type() == fs::file_type::not_found;
+    if (error && !missing) {
+      folderErrors.push_back(folder + ": the folder cannot be read");
+      folderFault = folderErrors.back();
+    } else if (fs::is_directory(status)) {
       fs::directory_iterator readable(folder, error);
       if (error) folderErrors.push_back(folder + ": the folder cannot be read");
       if (error) folderFault = folderErrors.back();
       files = BoardFilesOf(folder);
       for (const std::string& fault : MisnamedBoardFilesOf(folder)) folderErrors.push_back(fault);
     } else if (boards.folderGiven) {
-      folderErrors.push_back(folder + (fs::exists(folder, error)
-                                           ? ": this is not a folder"
-                                           : ": there is no such folder"));
+      folderErrors.push_back(folder + (missing ? ": there is no such folder"
+                                               : ": this is not a folder"));
       folderFault = folderErrors.back();
+    } else if (!missing) {
+      // The default boards folder is a file: no board of the teacher's would ever be read.
+      folderErrors.push_back(folder + ": this is a file, not a folder; the game reads your "
+                                      "boards from a folder of this name: rename the file and "
+                                      "make the folder");
     }
   }
   files.insert(files.end(), boards.files.begin(), boards.files.end());
-  TeacherBoardsReport report = LoadTeacherBoards(files);
-  report.errors.insert(report.errors.begin(), folderErrors.begin(), folderErrors.end());
-  report.folderFault = folderFault;
+  CheckedBoards checked = CheckFiles(files);
+  checked.report.errors.insert(checked.report.errors.begin(), folderErrors.begin(),
+                               folderErrors.end());
+  checked.report.folderFault = folderFault;
+  return checked;
+}
+
+}  // namespace
+
+TeacherBoardsReport CheckStartBoards(const StartBoards& boards) {
+  std::string folder;
+  std::vector<std::string> files;
+  return CheckStart(boards, folder, files).report;
+}
+
+std::string TeacherBoardFileNamed(const std::string& folder, const std::string& name) {
+  // The board the game plays under that name, else the first file naming it (for its errors).
+  std::string broken;
+  for (const std::string& file : BoardFilesOf(folder)) {
+    std::string text;
+    if (!ReadBoardFile(file, text).empty()) continue;
+    const boardsource::BoardCheck check =
+        boardsource::CheckBoardSource(text, file, "", GameBigLetters());
+    if (Lower(check.board.name) != Lower(name)) continue;
+    if (check.errors.empty()) return file;
+    if (broken.empty()) broken = file;
+  }
+  return broken;
+}
+
+TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& messages) {
+  std::string folder;
+  std::vector<std::string> files;
+  TeacherBoardsReport report = Install(CheckStart(boards, folder, files));
+  std::error_code error;
 
   const std::string errorsFile = BoardsErrorsFile();
   if (!report.errors.empty()) {

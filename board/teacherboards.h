@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// Reads board file `file` into `text` with the game's guards: only a plain file is opened (a
+// pipe would wait for a writer, a device never end), and no more than one byte past the
+// largest board file is read, whatever its size said. The reason it cannot be read, or "".
+std::string ReadBoardFile(const std::string& file, std::string& text);
+
 // Every "*.board" entry of `folder`, as "folder/NAME.board", sorted by name. A folder entry
 // named X.board is listed too, so that it gets its own error. A folder that does not exist or
 // cannot be read gives an empty list.
@@ -74,6 +79,14 @@ struct StartBoards {
 // Where the start-up writes its report of the boards left out: boards-errors.txt beside the
 // default boards folder ($XDG_DATA_HOME/quibblex/boards-errors.txt), whichever boards were read.
 std::string BoardsErrorsFile();
+
+// The checks of LoadStartBoards alone, as the game would judge the same start: the folder's
+// faults, its misnamed files and every board left out. Nothing is installed or written.
+TeacherBoardsReport CheckStartBoards(const StartBoards& boards);
+
+// The board file of `folder` whose board is named `name` (letter case aside), read with the
+// game's guards; empty when there is none.
+std::string TeacherBoardFileNamed(const std::string& folder, const std::string& name);
 
 // Reads and installs the start-up boards. Every board left out is told on `messages` (the
 // terminal) and in BoardsErrorsFile(), which is rewritten at each start; a missing default

@@ -25,13 +25,31 @@ const char* TwoLetterSpelling(char32_t code) {
   }
 }
 
+// "U+0007": a character that cannot be seen, named.
+std::string CodePoint(char32_t code) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string digits;
+  for (int shift = code > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) digits += kHex[(code >> shift) & 15];
+  return "U+" + digits;
+}
+
+// Spaces of other widths, zero-width characters and marks that show nothing.
+bool IsInvisible(char32_t code) {
+  return code == 0xAD || (code >= 0x2000 && code <= 0x200F) || (code >= 0x2028 && code <= 0x202F) ||
+         (code >= 0x205F && code <= 0x206F) || code == 0x3000 || code == 0xFEFF;
+}
+
 // The reason a character has no big letter, naming it as it is written and saying what to
 // write instead where there is a plain form.
 std::string NoBigLetterReason(char32_t code, const std::string& written) {
   if (code < 32 || code == 127) {
-    return "a control character (code " + std::to_string(code) + ") has no big letter; delete it";
+    return "a control character, " + CodePoint(code) + ", has no big letter; delete it";
   }
-  if (code == 0xA0) return "a non-breaking space has no big letter; write a plain blank";
+  if (code == 0xA0) return "a non-breaking space (U+00A0) has no big letter; write a plain blank";
+  if (IsInvisible(code)) {
+    return "an invisible character, " + CodePoint(code) + ", has no big letter; delete it or "
+           "write a plain blank";
+  }
   const std::string named = "\"" + written + "\" has no big letter";
   if (const char* two = TwoLetterSpelling(code)) return named + "; write \"" + two + "\" instead";
   char base = '-';
@@ -78,12 +96,13 @@ std::string ResponseFault(const std::string& text) {
     if (code >= 32 && code <= 126) continue;
     std::string reason = NoBigLetterReason(code, text.substr(start, at - start));
     const std::size_t hint = reason.find("; ");
-    const std::string named = code < 32 || code == 127
-                                  ? "a control character (code " + std::to_string(code) + ")"
+    const std::string named = code < 32 || code == 127 ? "a control character, " + CodePoint(code)
+                              : IsInvisible(code)
+                                  ? "an invisible character, " + CodePoint(code)
                                   : "\"" + text.substr(start, at - start) + "\"";
     return "the response holds " + named +
            "; use plain letters, digits and punctuation" +
-           (hint != std::string::npos && code >= 128 && code != 0xA0
+           (hint != std::string::npos && code >= 128 && code != 0xA0 && !IsInvisible(code)
                 ? " (" + reason.substr(hint + 2) + ")"
                 : "");
   }

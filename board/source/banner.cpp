@@ -22,7 +22,12 @@ std::string LayOutBanner(const std::string& text) {
   }
   if (lines.empty()) throw std::invalid_argument("the clue is empty");
   if (static_cast<int>(lines.size()) > kBannerLineCount) {
-    throw std::invalid_argument("the clue does not fit in three lines of ten letters");
+    // Show the wrap, so that the teacher sees which words spill over.
+    std::string wrap;
+    for (const std::string& line : lines) wrap += (wrap.empty() ? "\"" : " / \"") + line + "\"";
+    throw std::invalid_argument("the clue does not fit in three lines of ten letters; it wraps as " +
+                                wrap + " (" + std::to_string(lines.size()) +
+                                " lines): shorten it or use shorter words");
   }
   std::array<std::string, kBannerLineCount> placed;
   placed.fill(std::string(kBannerLineLength, ' '));

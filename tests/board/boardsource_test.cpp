@@ -3,6 +3,7 @@
 // the quibblex-boards tool on the real and on a faulty board folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -195,8 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                 CategoryLine(3), "longer than ten characters"},
         Refusal{"category name character", CategoryLine(3), "category: A~B", CategoryLine(3),
                 "no big letter"},
-        Refusal{"missing middle clue", ClueLine(2, 4), "", ClueLine(2, 4),
-                "expected the 400 clue here, not the 500 clue"},
+        Refusal{"missing middle clue", ClueLine(2, 4), "", CategoryLine(2), "has no 400 clue"},
         Refusal{"missing last clue", ClueLine(5, 5), "", CategoryLine(5), "has no 500 clue"},
         Refusal{"missing last clue of the last category", ClueLine(6, 5), "", CategoryLine(6),
                 "has no 500 clue"},
@@ -226,8 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Runs quibblex-boards and returns its output (stdout and stderr) and exit status.
-int RunTool(const std::string& arguments, std::string& output) {
-  const std::string command = std::string(QX_BOARDS_TOOL) + " " + arguments + " 2>&1";
+int RunTool(const std::string& arguments, std::string& output,
+            const std::string& environment = "") {
+  const std::string command =
+      environment + std::string(QX_BOARDS_TOOL) + " " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
   char buffer[4096];
@@ -252,9 +254,12 @@ TEST(BoardsTool, KeyShowsEveryClueAsItShowsWithItsResponse) {
   EXPECT_EQ(key.find("note:"), std::string::npos) << "the game holds another version";
 }
 
-TEST(BoardsTool, CheckStopsAtTheFirstFaultWithFileAndLine) {
+// check FOLDER judges a folder as the game's start does: copies of the built-in boards are all
+// left out (their names are taken), a renamed copy is played.
+TEST(BoardsTool, CheckOfAFolderJudgesItAsTheGameDoes) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("quibblex-boards-check-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   for (const char* name : kBuiltInBoardNames) {
     std::filesystem::copy_file(std::string(QX_SOURCE_DIR "/board/boards/") + name + ".board",
@@ -262,17 +267,54 @@ TEST(BoardsTool, CheckStopsAtTheFirstFaultWithFileAndLine) {
                                std::filesystem::copy_options::overwrite_existing);
   }
   std::string output;
-  EXPECT_EQ(RunTool("check " + folder.string(), output), 0) << output;
-
-  std::vector<std::string> lines = ValidSourceLines();
-  lines[1] = "name: El_Sci";
-  lines[ClueLine(3, 2) - 1] = "200: AN UNDERSCORE_ | What?";
-  std::ofstream(folder / "El_Sci.board") << Joined(lines);
   EXPECT_EQ(RunTool("check " + folder.string(), output), 1);
-  EXPECT_NE(output.find("El_Sci.board:" + std::to_string(ClueLine(3, 2)) + ": "),
+  EXPECT_NE(output.find(folder.string() + "/Sample.board:6: the name \"Sample\" is already used "
+                        "by a built-in board; choose another name"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("8 board files checked: none can be played."), std::string::npos) << output;
+
+  std::ifstream in(folder / "El_Sci.board");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string renamed = text.str();
+  renamed.replace(renamed.find("name: El_Sci"), 12, "name: MySci");
+  std::filesystem::remove(folder / "El_Sci.board");
+  std::ofstream(folder / "El_Sci.board") << renamed;
+  EXPECT_EQ(RunTool("check " + folder.string(), output), 1);
+  EXPECT_NE(output.find("8 board files checked: 1 can be played after the eight built-in boards "
+                        "(MySci)"),
             std::string::npos)
       << output;
   std::filesystem::remove_all(folder);
+}
+
+// check with no argument also checks the teacher's boards folder; key NAME reads that folder
+// with the game's guards, so a pipe in it is passed over instead of waited on.
+TEST(BoardsTool, CheckAndKeyReadTheTeachersFolderAsTheGameDoes) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("quibblex-boards-guards-" + std::to_string(getpid()));
+  const std::filesystem::path folder = data / "quibblex" / "boards";
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(folder);
+  std::vector<std::string> lines = ValidSourceLines();
+  lines[1] = "name: Volcano";
+  std::ofstream(folder / "volcano.board") << Joined(lines);
+  ASSERT_EQ(mkfifo((folder / "a-pipe.board").c_str(), 0600), 0);
+  const std::string environment = "XDG_DATA_HOME=" + data.string() + " timeout 60 ";
+  std::string output;
+  EXPECT_EQ(RunTool("key Volcano", output, environment), 0) << output;
+  EXPECT_NE(output.find("QUIBBLEX ANSWER KEY: board Volcano"), std::string::npos) << output;
+  EXPECT_EQ(RunTool("check", output, environment), 1) << output;
+  EXPECT_NE(output.find("All eight boards in"), std::string::npos) << output;
+  EXPECT_NE(output.find(folder.string() + "/a-pipe.board: this is not a plain file"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("2 board files checked: 1 can be played after the eight built-in boards "
+                        "(Volcano)"),
+            std::string::npos)
+      << output;
+  std::filesystem::remove_all(data);
 }
 
 TEST(BoardsTool, CheckOfATeachersFolderReportsEveryErrorOfEveryFile) {

@@ -4,6 +4,7 @@
 // mark, tabs, Windows line ends).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -88,6 +89,11 @@ TEST_P(SourceMessageTest, EveryMessageNamesFileLineAndReason) {
   EXPECT_EQ(messages, expected);
 }
 
+std::string kInvisible(const std::string& named) {
+  return "the line holds an invisible character, " + named +
+         "; delete it (retype the line if you cannot find it)";
+}
+
 const char kDailyDoubleExample[] = "e.g. \"daily double: column 4, row 2\"";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +165,72 @@ INSTANTIATE_TEST_SUITE_P(
                     {":" + std::to_string(kCategory(1)) +
                      ": a clue before the first \"category:\" line"}},
         MessageCase{"a value given twice", {{kClue(2, 3), "200: CLUE TWO | What is 2?"}},
-                    {":" + std::to_string(kClue(2, 3)) + ": expected the 300 clue here, not the 200 clue"}},
+                    {":" + std::to_string(kClue(2, 3)) + ": the category \"TOPIC 2\" has a 200 "
+                     "clue already (line " + std::to_string(kClue(2, 2)) + ") and no 300 clue: is "
+                     "this the 300 clue? Write its value as \"300:\""}},
+        MessageCase{"a clue line pasted twice", {{99, "500: CLUE 6 5 | What is 65?"}},
+                    {":41: the category \"TOPIC 6\" already has a 500 clue (line 40); each value "
+                     "100 to 500 comes once: delete one"}},
+        MessageCase{"a category line missing, its clues from 500 down",
+                    {{kClue(3, 1), "500: CLUE 3 5 | What is 35?"}, {kClue(3, 2), "400: CLUE 3 4 | What is 34?"},
+                     {kClue(3, 3), "300: CLUE 3 3 | What is 33?"}, {kClue(3, 4), "200: CLUE 3 2 | What is 32?"},
+                     {kClue(3, 5), "100: CLUE 3 1 | What is 31?"}, {kCategory(3), ""}},
+                    {":" + std::to_string(kCategory(3)) +
+                     ": the category \"TOPIC 2\" already has its five clues; is a \"category:\" line "
+                     "missing above this one?"}},
+        MessageCase{"an ideographic space in a clue", {{kClue(1, 2), "200: CLUE\xE3\x80\x80" "1 2 | What is 12?"}},
+                    {":" + std::to_string(kClue(1, 2)) + ": in the clue, an invisible character, "
+                     "U+3000, has no big letter; delete it or write a plain blank"}},
+        MessageCase{"two values missing", {{kClue(3, 2), ""}, {kClue(3, 4), ""}},
+                    {":" + std::to_string(kCategory(3)) +
+                     ": the category \"TOPIC 3\" has no 200 or 400 clue"}},
+        // Invisible characters are named by their code point, never quoted as themselves.
+        MessageCase{"a zero-width space in a clue", {{kClue(2, 1), "100: CLUE 2\xE2\x80\x8B 1 | What is 21?"}},
+                    {":" + std::to_string(kClue(2, 1)) + ": " + kInvisible("U+200B (a zero-width space)")}},
+        MessageCase{"a byte-order mark before the name", {{2, "\xEF\xBB\xBFname: Quiz"}},
+                    {":2: " + kInvisible("U+FEFF (a byte-order mark)")}},
+        MessageCase{"a byte-order mark in the middle of the file",
+                    {{kCategory(4), "\xEF\xBB\xBF" "category: TOPIC 4"}},
+                    {":" + std::to_string(kCategory(4)) + ": " + kInvisible("U+FEFF (a byte-order mark)")}},
+        MessageCase{"a control character", {{kClue(3, 3), "300: CLUE\x07 3 3 | What is 33?"}},
+                    {":" + std::to_string(kClue(3, 3)) +
+                     ": the line holds a control character, U+0007, which cannot be seen; delete it "
+                     "(retype the line if you cannot find it)"}},
+        MessageCase{"a control character in the name", {{2, "name: Qu\x1Biz"}},
+                    {":2: the line holds a control character, U+001B, which cannot be seen; delete "
+                     "it (retype the line if you cannot find it)"}},
+        // A value written another way: one message for that line, none for the lines after it.
+        MessageCase{"a dollar before the value", {{kClue(3, 1), "$100: CLUE 3 1 | What is 31?"}},
+                    {":" + std::to_string(kClue(3, 1)) + ": write the value as \"100:\", not "
+                     "\"$100:\" (a number 100 to 500 and a colon, as in \"100: CLUE | What is ...?\")"}},
+        MessageCase{"a dot after the value", {{kClue(3, 2), "200. CLUE 3 2 | What is 32?"}},
+                    {":" + std::to_string(kClue(3, 2)) + ": write the value as \"200:\", not "
+                     "\"200.\" (a number 100 to 500 and a colon, as in \"100: CLUE | What is ...?\")"}},
+        MessageCase{"the double board's values",
+                    {{kClue(1, 1), "200: CLUE 1 1 | What is 11?"}, {kClue(1, 2), "400: CLUE 1 2 | What is 12?"},
+                     {kClue(1, 3), "600: CLUE 1 3 | What is 13?"}, {kClue(1, 4), "800: CLUE 1 4 | What is 14?"},
+                     {kClue(1, 5), "1000: CLUE 1 5 | What is 15?"}, {kClue(4, 1), "200: CLUE 4 1 | What is 41?"},
+                     {kClue(4, 2), "400: CLUE 4 2 | What is 42?"}, {kClue(4, 3), "600: CLUE 4 3 | What is 43?"},
+                     {kClue(4, 4), "800: CLUE 4 4 | What is 44?"}, {kClue(4, 5), "1000: CLUE 4 5 | What is 45?"}},
+                    {":" + std::to_string(kClue(1, 1)) + ": clue values are 100 to 500 on every board "
+                     "(the double board doubles them by itself): write \"100:\" to \"500:\" instead "
+                     "of \"200:\" to \"1000:\""}},
+        MessageCase{"a value no board has", {{kClue(2, 5), "700: CLUE 2 5 | What is 25?"}},
+                    {":" + std::to_string(kClue(2, 5)) + ": a clue's value is 100, 200, 300, 400 or "
+                     "500, not 700; write \"100: CLUE | What is ...?\""}},
+        // Faults a clue line or a category line used to pass in silence.
+        MessageCase{"a second bar", {{kClue(5, 2), "200: CLUE A | What is A? | What is B?"}},
+                    {":" + std::to_string(kClue(5, 2)) + ": the line holds a second \"|\"; a clue "
+                     "line holds the clue, one \"|\" and the response: remove the extra \"|\" or "
+                     "put the second clue on a line of its own"}},
+        MessageCase{"a category name used twice", {{kCategory(3), "category: Topic 1"}},
+                    {":" + std::to_string(kCategory(3)) + ": the category name \"TOPIC 1\" is also "
+                     "used on line 5; give each category a name of its own"}},
+        MessageCase{"a clue that wraps onto five lines",
+                    {{kClue(4, 2), "200: THE LONGEST BONE IN THE HUMAN BODY | What is the femur?"}},
+                    {":" + std::to_string(kClue(4, 2)) + ": the clue does not fit in three lines of "
+                     "ten letters; it wraps as \"THE\" / \"LONGEST\" / \"BONE IN\" / \"THE HUMAN\" / "
+                     "\"BODY\" (5 lines): shorten it or use shorter words"}},
         MessageCase{"a missing clue", {{kClue(2, 5), ""}},
                     {":" + std::to_string(kCategory(2)) + ": the category \"TOPIC 2\" has no 500 clue"}},
         MessageCase{"a seventh category with its clues",
@@ -221,6 +292,36 @@ TEST(SourceMessages, ByteOrderMarkTabsAndWindowsLineEndsReadAsMeant) {
   const auto check = boardsource::CheckBoardSource(edited, "q.board", "", Letters());
   ASSERT_TRUE(check.errors.empty()) << check.errors.front().what();
   EXPECT_EQ(check.board.name, "Quiz");
+  EXPECT_EQ(boardsource::BuildBoardRecord(check.board), record);
+}
+
+TEST(SourceMessages, Utf16WithoutAByteOrderMarkIsNamed) {
+  const std::string little("n\0a\0m\0e\0:\0 \0Q\0\n\0", 16);
+  const std::string big("\0n\0a\0m\0e\0:\0 \0Q\0\n", 16);
+  for (const std::string& text : {little, big}) {
+    const auto check = boardsource::CheckBoardSource(text, "u.board", "", Letters());
+    ASSERT_EQ(check.errors.size(), 1u);
+    EXPECT_STREQ(check.errors[0].what(),
+                 "u.board: the file looks like UTF-16 (\"Unicode\") without a byte-order mark; "
+                 "save it as UTF-8");
+  }
+}
+
+// A non-breaking space (a word processor's, or a web page's) is a blank wherever it stands, and
+// each clue takes the slot its value names whatever the order of the lines.
+TEST(SourceMessages, NonBreakingSpacesAndCluesInAnyOrderReadAsMeant) {
+  const std::string record = boardsource::BuildBoardRecord(
+      boardsource::ParseBoardSource(Joined(Lines()), "q.board", "", Letters()));
+  std::vector<std::string> lines = Lines();
+  lines[1] = "name:\xC2\xA0Quiz\xC2\xA0";
+  lines[2] = "daily double: column\xC2\xA0" "2,\xC2\xA0row 3";
+  lines[kClue(3, 2) - 1] = "200:\xC2\xA0" "CLUE\xC2\xA0" "3\xE2\x80\xAF" "2 | What\xC2\xA0is 32?";
+  std::swap(lines[kClue(1, 3) - 1], lines[kClue(1, 4) - 1]);  // 300 and 400 swapped
+  std::reverse(lines.begin() + kClue(5, 1) - 1, lines.begin() + kClue(5, 5));  // 500 down to 100
+  const auto check = boardsource::CheckBoardSource(Joined(lines), "q.board", "", Letters());
+  ASSERT_TRUE(check.errors.empty()) << check.errors.front().what();
+  EXPECT_EQ(check.board.name, "Quiz");
+  EXPECT_EQ(check.board.categories[2].clues[1].response, "What is 32?");
   EXPECT_EQ(boardsource::BuildBoardRecord(check.board), record);
 }
 

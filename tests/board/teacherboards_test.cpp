@@ -3,6 +3,7 @@
 // the one read position, the limit on their number, the answer key of a file, and the desktop
 // start (the boards folder, --boards, a board file, the errors file beside the boards folder).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -348,6 +349,58 @@ TEST_F(TeacherBoardsTest, DesktopStartWithAFolderOrBoardFilesReadsOnlyThose) {
   EXPECT_NE(ReadFile(root_ / "quibblex/boards-errors.txt").find(Path("nowhere")), std::string::npos);
   EXPECT_FALSE(fs::exists(root_ / "boards-errors.txt"));
   EXPECT_FALSE(fs::exists(root_ / "class/boards-errors.txt"));
+}
+
+// Only a board that can be played takes its name; two files whose names differ only in letter
+// case are told; a pipe or a device in the folder is refused without being read.
+TEST_F(TeacherBoardsTest, OnlyPlayableBoardsTakeANameAndOddEntriesAreToldNotRead) {
+  std::string broken = BoardText("fr-verbs");
+  broken.replace(broken.find("final: THE END | What is the end?"), 33, "final: THE END | the end");
+  Write("boards/fr-verbs-first-try.board", broken);
+  Write("boards/fr-verbs.board", BoardText("fr-verbs"));
+  Write("boards/Quiz.board", BoardText("Quiz"));
+  Write("boards/quiz.board", BoardText("Quiz2"));
+  ASSERT_EQ(mkfifo(Path("boards/pipe.board").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root_ / "boards/zero.board");
+
+  StartBoards start;
+  start.folder = Path("boards");
+  start.folderGiven = true;
+  const TeacherBoardsReport report = CheckStartBoards(start);
+  EXPECT_EQ(report.boardNames, (std::vector<std::string>{"fr-verbs", "Quiz"}));
+  const std::string dir = Path("boards/");
+  EXPECT_EQ(report.errors,
+            (std::vector<std::string>{
+                dir + "fr-verbs-first-try.board:39: the expected response must be a question "
+                      "ending in \"?\"",
+                dir + "pipe.board: this is not a plain file",
+                dir + "quiz.board: another board file, Quiz.board, has the same name but for "
+                      "small and capital letters (one file on Windows and macOS); keep one of the "
+                      "two: delete or rename the other",
+                dir + "zero.board: this is not a plain file",
+            }));
+  // The check installs nothing; the start itself reads the same.
+  EXPECT_EQ(LibraryBoardCount(), kBoardCount);
+  std::ostringstream messages;
+  start.writeErrorsFile = false;
+  EXPECT_EQ(LoadStartBoards(start, messages).errors, report.errors);
+  EXPECT_EQ(TeacherBoardFileNamed(Path("boards"), "FR-VERBS"), dir + "fr-verbs.board");
+  EXPECT_EQ(TeacherBoardFileNamed(Path("boards"), "nothing"), "");
+}
+
+TEST_F(TeacherBoardsTest, ADefaultBoardsFolderThatIsAFileIsTold) {
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  Write("quibblex/boards", "not a folder");
+  std::ostringstream messages;
+  StartBoards start;
+  start.writeErrorsFile = false;
+  const TeacherBoardsReport report = LoadStartBoards(start, messages);
+  EXPECT_EQ(report.errors,
+            std::vector<std::string>{Path("quibblex/boards") +
+                                     ": this is a file, not a folder; the game reads your boards "
+                                     "from a folder of this name: rename the file and make the "
+                                     "folder"});
+  EXPECT_EQ(report.folderFault, "");
 }
 
 }  // namespace

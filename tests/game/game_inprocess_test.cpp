@@ -99,11 +99,11 @@ TEST_F(DailyDoubleDigits, ZeroAndNonDigitsStandForThree) {
 
 // ---- Teachers' boards installed while the chooser is open ------------------------------------
 
-// A playable teacher's board whose every category is named `topic`.
+// A playable teacher's board whose first category is named `topic`.
 std::string TeacherBoard(const std::string& name, const std::string& topic) {
   std::string text = "name: " + name + "\ndaily double: 1 1\n";
   for (int c = 1; c <= 6; ++c) {
-    text += "category: " + topic + "\n";
+    text += "category: " + (c == 1 ? topic : "TOPIC " + std::to_string(c)) + "\n";
     for (int r = 1; r <= 5; ++r) text += std::to_string(r * 100) + ": CLUE | What?\n";
   }
   return text + "final: END | What?\n";

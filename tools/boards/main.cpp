@@ -107,27 +107,15 @@ int FileErrors(const BoardFileError& error) {
   return 1;
 }
 
-// The teacher's board file in the default boards folder whose board is named `name`.
-std::string TeacherBoardFileNamed(const std::string& name) {
-  for (const std::string& file : BoardFilesOf(DefaultBoardsFolder())) {
-    try {
-      const boardsource::BoardCheck check = boardsource::CheckBoardSource(
-          boardsource::ReadWholeFile(file), file, "", GameBigLetters());
-      if (boardsource::Lower(check.board.name) == boardsource::Lower(name)) return file;
-    } catch (const std::exception&) {
-      // Unreadable: not the board asked for.
-    }
-  }
-  return "";
-}
-
 int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiven) {
+  std::error_code error;
   const bool isFile = nameOrFile.find('/') != std::string::npos ||
                       nameOrFile.find(".board") != std::string::npos ||
-                      fs::exists(nameOrFile);
+                      fs::exists(nameOrFile, error);
   const int index = isFile ? -1 : BoardIndexOf(nameOrFile);
   if (index < 0) {
-    std::string file = isFile ? nameOrFile : TeacherBoardFileNamed(nameOrFile);
+    std::string file =
+        isFile ? nameOrFile : TeacherBoardFileNamed(DefaultBoardsFolder(), nameOrFile);
     if (file.empty() || folderGiven) {
       std::cerr << "quibblex-boards: no board named \"" << nameOrFile << "\"; the boards are:";
       for (const char* boardName : kBuiltInBoardNames) std::cerr << " " << boardName;
@@ -142,8 +130,12 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
     }
     return 0;
   }
+  const std::string path = folder + "/" + kBuiltInBoardNames[index] + boardsource::kSourceExtension;
+  std::string text;
+  const std::string readFault = ReadBoardFile(path, text);
+  if (!readFault.empty()) throw std::runtime_error(path + ": " + readFault);
   const boardsource::BoardSource board =
-      boardsource::LoadBoardSource(folder, kBuiltInBoardNames[index], GameBigLetters());
+      boardsource::ParseBoardSource(text, path, kBuiltInBoardNames[index], GameBigLetters());
   if (boardsource::BuildBoardRecord(board) != BoardRecordText(index)) {
     std::cerr << "note: the game was built from another version of " << board.fileName
               << "; rebuild the game to play the board this key shows\n";
@@ -154,24 +146,20 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
   return 0;
 }
 
-// A folder holding all eight built-in board sources is the game's own board folder.
-bool HoldsTheBuiltInSources(const std::string& folder) {
-  for (const char* name : kBuiltInBoardNames) {
-    if (!fs::is_regular_file(fs::path(folder) / (std::string(name) + boardsource::kSourceExtension))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Checks the eight built-in sources of `folder`, each named as its file; every fault is printed.
 bool CheckBuiltInSources(const std::string& folder) {
   const boardsource::BigLetters bigLetters = GameBigLetters();
   bool good = true;
   for (const char* name : kBuiltInBoardNames) {
     const std::string path = folder + "/" + name + boardsource::kSourceExtension;
-    const boardsource::BoardCheck check = boardsource::CheckBoardSource(
-        boardsource::ReadWholeFile(path), path, name, bigLetters);
+    std::string text;
+    const std::string readFault = ReadBoardFile(path, text);
+    if (!readFault.empty()) {
+      std::cerr << path << ": " << readFault << "\n";
+      good = false;
+      continue;
+    }
+    const boardsource::BoardCheck check = boardsource::CheckBoardSource(text, path, name, bigLetters);
     for (const auto& error : check.errors) std::cerr << error.what() << "\n";
     good = good && check.errors.empty();
   }
@@ -179,47 +167,26 @@ bool CheckBuiltInSources(const std::string& folder) {
   return good;
 }
 
-int Check(const std::string& target, bool targetGiven) {
-  if (!targetGiven) return CheckBuiltInSources(target) ? 0 : 1;
-  std::vector<std::string> files;
-  bool good = true;
-  std::error_code error;
-  if (fs::is_directory(target, error)) {
-    files = BoardFilesOf(target);
-    if (HoldsTheBuiltInSources(target)) {
-      good = CheckBuiltInSources(target);
-      std::vector<std::string> others;
-      for (const std::string& file : files) {
-        const std::string stem = fs::path(file).stem().string();
-        bool builtIn = false;
-        for (const char* name : kBuiltInBoardNames) builtIn = builtIn || stem == name;
-        if (!builtIn) others.push_back(file);
-      }
-      if (others.empty()) return good ? 0 : 1;
-      files = others;
-    } else if (files.empty()) {
-      const std::vector<std::string> misnamed = MisnamedBoardFilesOf(target);
-      for (const std::string& line : misnamed) std::cerr << line << "\n";
-      std::cout << "There are no board files (*.board) in " << target << ".\n";
-      return misnamed.empty() ? 0 : 1;
-    }
-  } else {
-    files = {target};
-  }
-  TeacherBoardsReport report = CheckTeacherBoards(files);
+// Judges a start's boards exactly as the game does (the same reading, checks and messages) and
+// prints every board left out and the boards that can be played.
+bool CheckAsTheGame(const StartBoards& boards, std::size_t fileCount, const std::string& where) {
+  TeacherBoardsReport report = CheckStartBoards(boards);
   // The game reads only files named *.board (an editor may have added ".txt"): a file that would
-  // pass under another name is not one the game would play, and a folder's misnamed files are
-  // told as the game tells them.
-  if (fs::is_directory(target, error)) {
-    const std::vector<std::string> misnamed = MisnamedBoardFilesOf(target);
-    report.errors.insert(report.errors.begin(), misnamed.begin(), misnamed.end());
-  } else if (fs::is_regular_file(target, error) && !BoardFileNameFault(target).empty()) {
-    report.errors.push_back(BoardFileNameFault(target));
+  // pass under another name is not one the game would play.
+  std::error_code error;
+  if (boards.files.size() == 1 && fs::is_regular_file(boards.files[0], error) &&
+      !BoardFileNameFault(boards.files[0]).empty()) {
+    report.errors.push_back(BoardFileNameFault(boards.files[0]));
     report.boardNames.clear();
   }
   for (const std::string& line : report.errors) std::cerr << line << "\n";
-  std::cout << files.size() << (files.size() == 1 ? " board file" : " board files")
-            << " checked: ";
+  if (fileCount == 0) {
+    if (report.folderFault.empty() && fs::is_directory(where, error)) {
+      std::cout << "There are no board files (*.board) in " << where << ".\n";
+    }
+    return report.errors.empty();
+  }
+  std::cout << fileCount << (fileCount == 1 ? " board file" : " board files") << " checked: ";
   if (report.boardNames.empty()) {
     std::cout << "none can be played.\n";
   } else {
@@ -230,7 +197,40 @@ int Check(const std::string& target, bool targetGiven) {
     std::cout << ")" << (report.errors.empty() ? "." : "; the errors above leave the rest out.")
               << "\n";
   }
-  return good && report.errors.empty() ? 0 : 1;
+  return report.errors.empty();
+}
+
+int Check(const std::string& target, bool targetGiven) {
+  if (!targetGiven) {
+    // The built-in sources, then the teacher's boards folder the game reads at start.
+    bool good = CheckBuiltInSources(target);
+    const std::string folder = DefaultBoardsFolder();
+    std::error_code error;
+    if (!folder.empty() && fs::exists(fs::symlink_status(folder, error))) {
+      StartBoards boards;
+      boards.folder = folder;
+      std::cout << "Your boards folder " << folder << ":\n";
+      good = CheckAsTheGame(boards, BoardFilesOf(folder).size(), folder) && good;
+    }
+    return good ? 0 : 1;
+  }
+  StartBoards boards;
+  std::error_code error;
+  const fs::file_status status = fs::status(target, error);
+  // A path that cannot be looked at is taken as what its name says, so that it gets the
+  // game's message for a folder or a file that cannot be read.
+  const bool folder =
+      fs::is_directory(status) ||
+      (status.type() != fs::file_type::not_found && error &&
+       fs::path(target).extension() != boardsource::kSourceExtension);
+  if (folder) {
+    boards.folder = target;
+    boards.folderGiven = true;
+  } else {
+    boards.files = {target};
+  }
+  const std::size_t fileCount = folder ? BoardFilesOf(target).size() : 1;
+  return CheckAsTheGame(boards, fileCount, target) ? 0 : 1;
 }
 
 int New(const std::string& name) {
