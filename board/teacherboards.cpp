@@ -37,10 +37,7 @@ std::string ReadBoardFile(const std::string& file, std::string& text) {
   if (fs::is_directory(status)) return "this is a folder, not a board file";
   if (!fs::is_regular_file(status)) return "this is not a plain file";
   const std::uintmax_t bytes = fs::file_size(file, error);
-  if (!error && bytes > kMaxBoardFileBytes) {
-    return "the file has " + std::to_string(bytes) +
-           " bytes, far too many for a board (a board file has a few thousand)";
-  }
+  if (!error && !BoardFileSizeFault(bytes).empty()) return BoardFileSizeFault(bytes);
   std::ifstream in(file, std::ios::binary);
   std::ostringstream contents;
   if (in) contents << in.rdbuf();
@@ -158,6 +155,12 @@ std::vector<std::string> BoardFilesOf(const std::string& folder) {
     if (BoardFileNameFault(name).empty()) files.push_back((fs::path(folder) / name).string());
   }
   return files;
+}
+
+std::string BoardFileSizeFault(std::uintmax_t bytes) {
+  if (bytes <= kMaxBoardFileBytes) return "";
+  return "the file has " + std::to_string(bytes) +
+         " bytes, far too many for a board (a board file has a few thousand)";
 }
 
 std::string BoardFileNameFault(const std::string& file) {
