@@ -24,7 +24,7 @@ qx_game_library(${QX_NATIVE_BUILD}/generated/boardstore.cpp)
 
 set(web_dir ${CMAKE_SOURCE_DIR}/hosts/web)
 add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/web_keys.cpp
-  ${web_dir}/page_boards.cpp)
+  ${web_dir}/web_audio.cpp ${web_dir}/page_sound.cpp ${web_dir}/page_boards.cpp)
 set_target_properties(quibblex PROPERTIES SUFFIX .js)
 target_link_libraries(quibblex PRIVATE
   qx_game qx_hostshared)
@@ -37,17 +37,24 @@ foreach(picture ${QX_PICTURES})
 endforeach()
 target_link_options(quibblex PRIVATE ${embedded}
   -sASYNCIFY -sASYNCIFY_IMPORTS=qx_sleep -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_qx_snapshot,_qx_snapshot_width,_qx_snapshot_height,_qx_install_boards,_qx_make_answer_key)
+  # The game's own functions for the page are exported by EMSCRIPTEN_KEEPALIVE where they are.
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 set(embedded_pictures ${QX_PICTURES})
 list(TRANSFORM embedded_pictures PREPEND ${QX_NATIVE_BUILD}/bin/)
 set_property(TARGET quibblex APPEND PROPERTY LINK_DEPENDS ${embedded_pictures})
 
+# The page's script modules, in the order they run: QX and the test hooks' ears first, then the
+# parts the game calls, then the start.
+set(page_modules page_core.js page_test_hooks.js page_events.js page_canvas.js page_audio.js
+    page_fullscreen.js page_boards_panel.js page_start.js)
+list(TRANSFORM page_modules PREPEND ${web_dir}/)
+string(REPLACE ";" "," page_module_list "${page_modules}")
 set(page ${CMAKE_BINARY_DIR}/quibblex.html)
 add_custom_command(
   OUTPUT ${page}
-  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/page.html
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/page.html -DMODULES=${page_module_list}
           -DSCRIPT=$<TARGET_FILE:quibblex> -DPAGE=${page} -P ${web_dir}/make_page.cmake
-  DEPENDS quibblex ${web_dir}/page.html ${web_dir}/make_page.cmake
+  DEPENDS quibblex ${web_dir}/page.html ${web_dir}/make_page.cmake ${page_modules}
   COMMENT "Putting the game into one page: quibblex.html"
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${page})

@@ -20,7 +20,8 @@ if (!pagePath || !runnerPath) {
   console.error("usage: node page_test.mjs PAGE RUNNER");
   process.exit(2);
 }
-const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+// "#test" asks the page to keep its logs of sound for the test.
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href + "#test";
 
 let failures = 0;
 function check(condition, what) {
@@ -253,19 +254,23 @@ async function survivesPageChanges(page, outDir) {
   await compareSnapshot(page, "chooser", outDir, "chooser after blur, hide, resize, full screen");
 }
 
-// With sound on, the page played the speaker's tones on the audio clock, each at its machine
-// time and at the exact pitch of its timer divisor.
+// With sound on, the page played the game's synthesised sound on the audio clock: blocks of
+// samples one right after another (a fresh run after the audio rested starts later), sound in
+// some of them, none louder than the speaker's volume, and the audio resting at the end.
 async function checkAudio(page) {
   const played = await page.evaluate(() => QX.played);
   if (played.length === 0 && !(await page.evaluate(() => QX.audioRan))) {
     console.log("note  this browser gave no running audio: the game played silently");
     return;
   }
-  check(played.length > 0, `${played.length} tones played on the audio clock`);
-  check(played.every((t) => t.late || Math.abs(t.begin - (t.start + t.offset)) < 1e-9),
-        "every tone starts on the audio clock at its machine time");
-  check(played.every((t) => Math.abs(1193182 / Math.round(1193182 / t.frequency) - t.frequency) < 1e-9),
-        "every tone sounds at the exact pitch of its timer divisor");
+  const sounding = played.filter((b) => b.peak > 0).length;
+  check(sounding > 0, `${played.length} blocks played on the audio clock, ${sounding} with sound`);
+  check(played.every((b, i) => i === 0 || b.at >= played[i - 1].at + played[i - 1].count),
+        "no block overlaps the one before it");
+  const gaps = played.filter((b, i) => i > 0 && b.at !== played[i - 1].at + played[i - 1].count).length;
+  const runs = gaps + 1;
+  check(runs <= Math.max(1, sounding), `the blocks run back to back (${runs} runs)`);
+  check(played.every((b) => b.peak <= 0.2 + 1e-6), "no sample louder than the speaker's volume");
 }
 
 // Teachers' boards in the page: added with the button and by a drop, kept over a reload, in the
@@ -292,6 +297,15 @@ async function checkTeachersBoards(browser, work) {
       .map((l) => l.slice(folder.length + 1));
   const boardsTool = path.join(path.dirname(runnerPath), "quibblex-boards");
   const key = execFileSync(boardsTool, ["key", volcano], { encoding: "utf8" });
+  // Files the desktop game does not take for their name or size, and its words for them.
+  const refused = { "QUIZ.BOARD": riversText.replace("name: Rivers", "name: Lakes"),
+                    "notes.txt": "not a board", "big.board": "x".repeat(300 * 1024) };
+  const refusals = Object.entries(refused).map(([file, text]) => {
+    const at = boardFile(file, text);
+    const said = spawnSync(boardsTool, ["check", at], { encoding: "utf8" }).stderr.split("\n");
+    return said.find((line) => line.startsWith(at + ": ")).slice(folder.length + 1);
+  });
+  for (const file of Object.keys(refused)) fs.rmSync(path.join(folder, file));
 
   const page = await browser.newPage();
   const errors = [];
@@ -303,12 +317,12 @@ async function checkTeachersBoards(browser, work) {
   const input = await page.$("#board-files");
   await input.uploadFile(volcano, broken);
   await page.waitForFunction(() => QX.boards.names.length + QX.boards.errors.length >= 2);
-  await page.evaluate((text) => {
+  await page.evaluate((text, refused) => {
     const drop = new DataTransfer();
     drop.items.add(new File([text], "rivers.board"));
-    drop.items.add(new File(["not a board"], "notes.txt"));
+    for (const [file, content] of Object.entries(refused)) drop.items.add(new File([content], file));
     window.dispatchEvent(new DragEvent("drop", { dataTransfer: drop, cancelable: true }));
-  }, riversText);
+  }, riversText, refused);
   await page.waitForFunction(() => QX.boards.names.includes("Rivers"));
   let state = await page.evaluate(() => ({
     names: QX.boards.names, errors: QX.boards.errors,
@@ -323,7 +337,8 @@ async function checkTeachersBoards(browser, work) {
   check(runnerErrors.length > 0 && JSON.stringify(state.errors) === JSON.stringify(runnerErrors),
         `the bad board is left out with the runner's message: ${state.errors.join(" / ")}`);
   check(runnerErrors.every((line) => state.shownErrors.includes(line)), "its message is shown beside the game");
-  check(state.notes.includes("notes.txt: not a board file"), "a dropped file that is no board file is named");
+  check(refusals.length === 3 && refusals.every((line) => state.notes.split("\n").includes(line)),
+        `dropped files the desktop game refuses are refused with its words: ${refusals.join(" / ")}`);
   // The open panel leaves the corner's buttons on top: a real click on Boards closes it again.
   await page.click("#boards-button");
   const closed = await page.evaluate(() => document.getElementById("boards").hidden);
