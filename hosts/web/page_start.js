@@ -63,5 +63,6 @@ var Module = {
   print: function (text) { console.log(text); },
   printErr: function (text) { console.warn(text); },
   onAbort: function (what) { QX.failed(String(what)); },
+  instantiateWasm: function (imports, receive) { return QX.instantiateGame(imports, receive); },
   onRuntimeInitialized: function () { QX.gameStarted(); }
 };
