@@ -36,7 +36,13 @@ foreach(picture ${QX_PICTURES})
   list(APPEND embedded "SHELL:--embed-file ${QX_NATIVE_BUILD}/bin/${picture}@/${picture}")
 endforeach()
 target_link_options(quibblex PRIVATE ${embedded}
-  -sASYNCIFY -sASYNCIFY_IMPORTS=qx_sleep -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -sASYNCIFY -sASYNCIFY_IMPORTS=qx_sleep -sASYNCIFY_STACK_SIZE=65536
+  # The game sleeps only in the host's idle point, reached from the game's own code. The code
+  # that never waits for the host (the C++ library, the allocator, number formatting, the board
+  # source reader) is left as it is: Asyncify would otherwise make a copy of every function that
+  # calls through a pointer or allocates, which the page would load and compile for nothing.
+  "SHELL:-sASYNCIFY_REMOVE=['std::*','void std::*','int std::*','bool std::*','operator new*','__cxxabiv1::*','boardsource::*','dlmalloc','dlfree','printf_core','pop_arg','out','vsnprintf','snprintf','vsscanf','strtox*']"
+  -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   # The game's own functions for the page are exported by EMSCRIPTEN_KEEPALIVE where they are.
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 set(embedded_pictures ${QX_PICTURES})
