@@ -13,7 +13,7 @@ import { launchChromium } from "../tests/hosts/web/browser.mjs";
 
 const pagePath = process.argv[2] || "build/web/quibblex.html";
 const seconds = Number(process.argv[3] || 10);
-const opens = 5;
+const opens = 10;  // the first frame's median is over ten opens
 
 async function idleCost(page, label) {
   await page.waitForFunction(() => QX.waitingForKey && QX.eventsTaken === QX.queued);

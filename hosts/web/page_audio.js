@@ -31,6 +31,7 @@ QX.audio = (function () {
     }
     // Quiet: the audio rests until the next tone (which may come while it is being suspended).
     wanted = false;
+    QX.watch.audioRested();
     context.suspend().then(start, function () {});
   }
 

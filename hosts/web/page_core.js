@@ -14,6 +14,7 @@ var QX = {
     layout: function () {},                                 // size, visibility or full screen
     sound: function (line, ahead) {},                       // a speaker entry, as the runner logs it
     audioRan: function () {},                               // the audio clock runs
+    audioRested: function () {},                            // ... and was suspended, being quiet
     block: function (samples, atSample, sampleRate) {},     // samples queued on the audio clock
     ended: function (status, place) {}
   }

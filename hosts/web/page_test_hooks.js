@@ -17,6 +17,7 @@
   QX.sleeps = 0;              // times the game went to sleep
   QX.layoutChanges = 0;       // resizes, full-screen and visibility changes seen
   QX.audioRan = false;        // the audio clock ran
+  QX.audioRests = 0;          // times it was suspended after a quiet spell
   QX.recording = recording;
   QX.soundLog = [];           // every speaker entry, as the scripted runner's sound log writes it
   QX.soundAhead = [];         // ... and whether it was queued before it started
@@ -46,6 +47,7 @@
   };
   watch.layout = function () { QX.layoutChanges++; };
   watch.audioRan = function () { QX.audioRan = true; };
+  watch.audioRested = function () { QX.audioRests++; };
   watch.ended = function (status, place) {
     QX.endStatus = status;
     QX.endPlace = place;

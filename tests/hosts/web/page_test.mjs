@@ -160,6 +160,7 @@ async function main() {
     await settled(page);
     check(await page.evaluate(() => QX.firstFrameMs !== null), "the page shows a first frame");
     await checkPlacement(page, "1024x768");
+    await checkCorner(page);
 
     for (const [command, ...args] of readScript(scriptFile)) {
       if (command === "snap") {
@@ -271,6 +272,20 @@ async function checkAudio(page) {
   const runs = gaps + 1;
   check(runs <= Math.max(1, sounding), `the blocks run back to back (${runs} runs)`);
   check(played.every((b) => b.peak <= 0.2 + 1e-6), "no sample louder than the speaker's volume");
+  check(await page.evaluate(() => QX.audioRests) > 0, "the audio rested after a quiet spell");
+}
+
+// The picture fills a 4:3 window: the corner's buttons show only while the mouse moves. The page
+// brings its own icon (no request for one).
+async function checkCorner(page) {
+  const opacity = () => page.evaluate(() => Number(getComputedStyle(document.getElementById("corner")).opacity));
+  const hidden = await opacity();
+  await page.mouse.move(500, 300);
+  await page.mouse.move(510, 310);
+  await page.waitForFunction(() => Number(getComputedStyle(document.getElementById("corner")).opacity) > 0.3);
+  check(hidden === 0, `the corner's buttons stay off the picture until the mouse moves (opacity ${hidden})`);
+  check(await page.evaluate(() => document.querySelector("link[rel=icon]").href.startsWith("data:")),
+        "the page's icon is in the page");
 }
 
 // Teachers' boards in the page: added with the button and by a drop, kept over a reload, in the
@@ -345,6 +360,16 @@ async function checkTeachersBoards(browser, work) {
   await page.click("#boards-button");
   check(closed && await page.evaluate(() => !document.getElementById("boards").hidden),
         "the Boards button closes and opens the panel");
+  // A phone-wide window keeps the picture above the open panel, as wide as the window.
+  await resize(page, { width: 375, height: 667 });
+  const narrow = await page.evaluate(() => {
+    const s = document.getElementById("screen").getBoundingClientRect();
+    const p = document.getElementById("boards").getBoundingClientRect();
+    return { w: s.width, h: s.height, bottom: s.bottom, panelTop: p.top };
+  });
+  check(narrow.w >= 370 && narrow.bottom <= narrow.panelTop + 1,
+        `at 375x667 the picture is ${narrow.w}x${narrow.h}, above the boards panel`);
+  await resize(page, { width: 1280, height: 800 });
 
   // Kept over a reload; the game then plays with them as the runner does.
   await page.reload();
