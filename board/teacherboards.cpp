@@ -160,9 +160,8 @@ std::string ReadBoardFile(const std::string& file, std::string& text) {
   if (!fs::exists(status)) return "there is no such file";
   if (fs::is_directory(status)) return "this is a folder, not a board file";
   if (!fs::is_regular_file(status)) return "this is not a plain file";
-  const std::string tooBig = " bytes, far too many for a board (a board file has a few thousand)";
   const std::uintmax_t bytes = fs::file_size(file, error);
-  if (!error && bytes > kMaxBoardFileBytes) return "the file has " + std::to_string(bytes) + tooBig;
+  if (!error && !BoardFileSizeFault(bytes).empty()) return BoardFileSizeFault(bytes);
   std::ifstream in(file, std::ios::binary);
   if (!in) return "the file cannot be read";
   text.assign(kMaxBoardFileBytes + 1, '\0');
@@ -171,7 +170,8 @@ std::string ReadBoardFile(const std::string& file, std::string& text) {
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kMaxBoardFileBytes) {
     text.clear();
-    return "the file has more than " + std::to_string(kMaxBoardFileBytes) + tooBig;
+    return "the file has more than " + std::to_string(kMaxBoardFileBytes) +
+           " bytes, far too many for a board (a board file has a few thousand)";
   }
   return "";
 }
@@ -182,6 +182,12 @@ std::vector<std::string> BoardFilesOf(const std::string& folder) {
     if (BoardFileNameFault(name).empty()) files.push_back((fs::path(folder) / name).string());
   }
   return files;
+}
+
+std::string BoardFileSizeFault(std::uintmax_t bytes) {
+  if (bytes <= kMaxBoardFileBytes) return "";
+  return "the file has " + std::to_string(bytes) +
+         " bytes, far too many for a board (a board file has a few thousand)";
 }
 
 std::string BoardFileNameFault(const std::string& file) {

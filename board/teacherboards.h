@@ -3,6 +3,7 @@
 // name), and the bad ones left out with a message naming the file, line and reason. Also the
 // desktop program's start-up reading of its boards folder and the answer key of a board file.
 #pragma once
+#include <cstdint>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,9 @@ std::vector<std::string> BoardFilesOf(const std::string& folder);
 // it ("FILE: the game reads only files whose names end in ...; rename the file to X.board"), or
 // "" when its name ends in ".board". Editors add ".txt", and old systems write ".BOARD".
 std::string BoardFileNameFault(const std::string& file);
+// Why a file of `bytes` bytes is no board file ("the file has N bytes, far too many for a
+// board ..."), or "" when a board file may be that big.
+std::string BoardFileSizeFault(std::uintmax_t bytes);
 // That message for every entry of `folder` whose name holds ".board" in any letter case but does
 // not end in ".board" (e.g. "Quiz.board.txt", "QUIZ.BOARD"): files a teacher meant as boards.
 std::vector<std::string> MisnamedBoardFilesOf(const std::string& folder);

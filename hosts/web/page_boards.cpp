@@ -1,11 +1,15 @@
-// The page's teachers' boards: the board files the page keeps in the browser's storage are
-// checked and installed after the eight built-in boards when the game starts and whenever the
-// teacher adds or removes one; what was left out, and why, goes back to the page, which shows it
-// beside the game. The page also asks here for the printable answer key of a stored file.
+// The page's teachers' boards: the page asks here whether the game takes a file the teacher adds
+// (its name and size, by the desktop game's rules and words); the board files the page keeps in
+// the browser's storage are checked and installed after the eight built-in boards when the game
+// starts and whenever the teacher adds or removes one; what was left out, and why, goes back to
+// the page, which shows it beside the game. The page also asks here for the printable answer key
+// of a stored file.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/teacherboards.h"
@@ -47,6 +51,16 @@ BoardFileText StoredBoard(int index) {
   return file;
 }
 
+// "FILE: reason" when the game does not take a file of that name and size as a board file.
+std::string FileFault(const std::string& file, double bytes) {
+  std::string fault = BoardFileNameFault(file);
+  if (fault.empty() && bytes > 0) {
+    const std::string size = BoardFileSizeFault(static_cast<std::uintmax_t>(bytes));
+    if (!size.empty()) fault = file + ": " + size;
+  }
+  return fault;
+}
+
 std::string Lines(const std::vector<std::string>& lines) {
   std::string joined;
   for (const std::string& line : lines) joined += line + "\n";
@@ -57,12 +71,28 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 extern "C" {
 
+// Why the game does not take file `name` of `bytes` bytes as a board file ("NAME: reason"), or
+// "" when it does.
+EMSCRIPTEN_KEEPALIVE const char* qx_board_file_fault(const char* name, double bytes) {
+  static std::string fault;
+  fault = FileFault(name, bytes);
+  return fault.c_str();
+}
+
 // Checks and installs the stored boards in place of the set before, and reports to the page.
+// A stored file the game would not take now is left out with the reason.
 EMSCRIPTEN_KEEPALIVE void qx_install_boards() {
   std::vector<BoardFileText> files;
+  std::vector<std::string> refused;
   const int count = qx_board_count();
-  for (int i = 0; i < count; ++i) files.push_back(StoredBoard(i));
-  const TeacherBoardsReport report = LoadTeacherBoardTexts(files);
+  for (int i = 0; i < count; ++i) {
+    BoardFileText file = StoredBoard(i);
+    const std::string fault = FileFault(file.file, static_cast<double>(file.text.size()));
+    if (fault.empty()) files.push_back(std::move(file));
+    else refused.push_back(fault);
+  }
+  TeacherBoardsReport report = LoadTeacherBoardTexts(files);
+  report.errors.insert(report.errors.begin(), refused.begin(), refused.end());
   qx_boards_report(Lines(report.boardNames).c_str(), Lines(report.errors).c_str());
 }
 

@@ -24,7 +24,7 @@ qx_game_library(${QX_NATIVE_BUILD}/generated/boardstore.cpp)
 
 set(web_dir ${CMAKE_SOURCE_DIR}/hosts/web)
 add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/web_keys.cpp
-  ${web_dir}/page_boards.cpp)
+  ${web_dir}/web_audio.cpp ${web_dir}/page_sound.cpp ${web_dir}/page_boards.cpp)
 set_target_properties(quibblex PROPERTIES SUFFIX .js)
 target_link_libraries(quibblex PRIVATE
   qx_game qx_hostshared)
@@ -36,18 +36,31 @@ foreach(picture ${QX_PICTURES})
   list(APPEND embedded "SHELL:--embed-file ${QX_NATIVE_BUILD}/bin/${picture}@/${picture}")
 endforeach()
 target_link_options(quibblex PRIVATE ${embedded}
-  -sASYNCIFY -sASYNCIFY_IMPORTS=qx_sleep -sASYNCIFY_STACK_SIZE=65536 -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_qx_snapshot,_qx_snapshot_width,_qx_snapshot_height,_qx_install_boards,_qx_make_answer_key)
+  -sASYNCIFY -sASYNCIFY_IMPORTS=qx_sleep -sASYNCIFY_STACK_SIZE=65536
+  # The game sleeps only in the host's idle point, reached from the game's own code. The code
+  # that never waits for the host (the C++ library, the allocator, number formatting, the board
+  # source reader) is left as it is: Asyncify would otherwise make a copy of every function that
+  # calls through a pointer or allocates, which the page would load and compile for nothing.
+  "SHELL:-sASYNCIFY_REMOVE=['std::*','void std::*','int std::*','bool std::*','operator new*','__cxxabiv1::*','boardsource::*','dlmalloc','dlfree','printf_core','pop_arg','out','vsnprintf','snprintf','vsscanf','strtox*']"
+  -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  # The game's own functions for the page are exported by EMSCRIPTEN_KEEPALIVE where they are.
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 set(embedded_pictures ${QX_PICTURES})
 list(TRANSFORM embedded_pictures PREPEND ${QX_NATIVE_BUILD}/bin/)
 set_property(TARGET quibblex APPEND PROPERTY LINK_DEPENDS ${embedded_pictures})
 
+# The page's script modules, in the order they run: QX and the test hooks' ears first, then the
+# parts the game calls, then the start.
+set(page_modules page_core.js page_test_hooks.js page_events.js page_canvas.js page_audio.js
+    page_fullscreen.js page_boards_panel.js page_compile.js page_start.js)
+list(TRANSFORM page_modules PREPEND ${web_dir}/)
+string(REPLACE ";" "," page_module_list "${page_modules}")
 set(page ${CMAKE_BINARY_DIR}/quibblex.html)
 add_custom_command(
   OUTPUT ${page}
-  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/page.html
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/page.html -DMODULES=${page_module_list}
           -DSCRIPT=$<TARGET_FILE:quibblex> -DPAGE=${page} -P ${web_dir}/make_page.cmake
-  DEPENDS quibblex ${web_dir}/page.html ${web_dir}/make_page.cmake
+  DEPENDS quibblex ${web_dir}/page.html ${web_dir}/make_page.cmake ${page_modules}
   COMMENT "Putting the game into one page: quibblex.html"
   VERBATIM)
 add_custom_target(page ALL DEPENDS ${page})

@@ -1,6 +1,7 @@
 // The browser host: time from the page's clock, the canvas, the page's key events, and the
-// speaker's timetable handed to the page's Web Audio player. The page's own script (page.html)
-// keeps the event queue, the canvas and the audio; the functions below call into it.
+// speaker's timetable handed to the page's audio output (web_audio.cpp). The page's own script
+// (the page_*.js modules) keeps the event queue, the canvas and the audio clock; the functions
+// below call into it.
 #include "hosts/web/web_host.h"
 
 #include <emscripten.h>
@@ -20,8 +21,8 @@
 #include "hosts/shared/scaling.h"
 #include "hosts/shared/screenwatch.h"
 #include "hosts/shared/soundlog.h"
-#include "hosts/shared/squarewave.h"
 #include "hosts/web/page_events.h"
+#include "hosts/web/web_audio.h"
 #include "hosts/web/web_keys.h"
 
 // ---- The page's side ------------------------------------------------------------------------
@@ -36,9 +37,9 @@ EM_JS(double, qx_local_seconds, (), {
 // `code` the key's place name, `info` the typed character (-1 for none), whether it repeats and
 // whether Alt was held.
 EM_JS(int, qx_take_event, (char* type, int typeSize, char* code, int codeSize, int* info), {
-  const e = QX.takeEvent();
+  const e = QX.events.take();
   if (!e) return 0;
-  stringToUTF8(String(e.type), type, typeSize);
+  stringToUTF8(String(e.kind), type, typeSize);
   stringToUTF8(e.code || "", code, codeSize);
   HEAP32[info >> 2] = e.character;
   HEAP32[(info >> 2) + 1] = e.repeat ? 1 : 0;
@@ -48,41 +49,39 @@ EM_JS(int, qx_take_event, (char* type, int typeSize, char* code, int codeSize, i
 
 // Sleeps until a page event or `ms` milliseconds (for ever when negative).
 EM_JS(void, qx_sleep, (int ms), {
-  Asyncify.handleSleep(function(wakeUp) { QX.sleep(ms, wakeUp); });
+  Asyncify.handleSleep(function(wakeUp) { QX.events.sleep(ms, wakeUp); });
 });
 
 EM_JS(void, qx_show_frame, (const unsigned char* rgba, int width, int height), {
-  QX.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  QX.canvas.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 
 // The page's drawing area in device pixels.
 EM_JS(void, qx_window_size, (int* size), {
-  const s = QX.windowSize();
+  const s = QX.canvas.windowSize();
   HEAP32[size >> 2] = s[0];
   HEAP32[(size >> 2) + 1] = s[1];
 });
 
 EM_JS(void, qx_place_picture, (int x, int y, int width, int height), {
-  QX.placePicture(x, y, width, height);
+  QX.canvas.place(x, y, width, height);
 });
 
-// One entry of the speaker's timetable, in machine seconds since the start; `ahead` when it was
-// queued before its start. `logLine` is the entry as the scripted runner's sound log writes it.
-EM_JS(void, qx_sound, (double startSeconds, double soundingSeconds, double frequencyHz,
-                       double nowSeconds, int ahead, const char* logLine), {
-  QX.sound(startSeconds, soundingSeconds, frequencyHz, nowSeconds, ahead !== 0,
-           UTF8ToString(logLine));
+// One entry of the speaker's timetable as the scripted runner's sound log writes it, and whether
+// it was queued before its start, for the page's tests.
+EM_JS(void, qx_sound_logged, (const char* logLine, int ahead), {
+  QX.watch.sound(UTF8ToString(logLine), ahead !== 0);
 });
 
 // Where the game is, for the page's tests: waiting for a key or not, how many page events it has
 // taken, whether something on the screen blinks, whether a Shift key counts as held.
 EM_JS(void, qx_status, (int waitingForKey, int eventsTaken, int blinking, int shiftHeld), {
-  QX.status(waitingForKey !== 0, eventsTaken, blinking !== 0, shiftHeld !== 0);
+  QX.events.status(waitingForKey !== 0, eventsTaken, blinking !== 0, shiftHeld !== 0);
 });
 
 EM_JS(void, qx_report, (const char* message), { QX.report(UTF8ToString(message)); });
 
-EM_JS(int, qx_canvas_ready, (), { return QX.canvasReady() ? 1 : 0; });
+EM_JS(int, qx_canvas_ready, (), { return QX.canvas.ready() ? 1 : 0; });
 
 namespace pc {
 
@@ -199,11 +198,9 @@ void WebHost::State::TakeEvents() {
 void WebHost::State::Schedule(const SoundEntry& entry) {
   const Cycles startCycles = clock.StartCycles();
   const std::string line = SoundLogLine(entry, startCycles);
-  const double frequencyHz = DivisorFrequencyHz(entry.divisor);  // 0 for a pause
   const Cycles now = Now();
-  qx_sound(CyclesToSeconds(entry.start - startCycles), CyclesToSeconds(entry.soundingLength),
-           frequencyHz, CyclesToSeconds(now - startCycles), entry.start > now ? 1 : 0,
-           line.c_str());
+  qx_sound_logged(line.c_str(), entry.start > now ? 1 : 0);
+  PlayOnPage(entry, now);
 }
 
 // ---- The host -------------------------------------------------------------------------------

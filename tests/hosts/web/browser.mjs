@@ -110,6 +110,7 @@ function puppeteerPage(page, key) {
     setViewport: ({ width, height, scale = 1 }) =>
       page.setViewport({ width, height, deviceScaleFactor: scale }),
     click: (selector) => page.click(selector),
+    mouseMove: (x, y) => page.mouse.move(x, y),
     async upload(selector, files) { await (await page.$(selector)).uploadFile(...files); },
     setScripts: (on) => page.setJavaScriptEnabled(on),
     close: () => page.close(),
@@ -314,6 +315,10 @@ function webdriverPage(call, s, closed) {
     },
     async click(selector) {
       await call("POST", s(`/element/${await page.element(selector)}/click`), {});
+    },
+    async mouseMove(x, y) {
+      await call("POST", s("/actions"), { actions: [{ type: "pointer", id: "mouse",
+        parameters: { pointerType: "mouse" }, actions: [{ type: "pointerMove", duration: 0, x, y }] }] });
     },
     async upload(selector, files) {
       await call("POST", s(`/element/${await page.element(selector)}/value`), { text: files.join("\n") });

@@ -31,7 +31,8 @@ if (!pagePath || !runnerPath || !engines.includes(engine)) {
   console.error(`usage: node page_test.mjs [--engine ${engines.join("|")}] PAGE RUNNER`);
   process.exit(2);
 }
-const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
+// "#test" asks the page to keep its logs of sound for the test.
+const pageUrl = pathToFileURL(path.resolve(pagePath)).href + "#test";
 let can = null;  // what this engine's driver can do
 const counts = { snapshots: 0, soundEntries: 0 };
 
@@ -212,6 +213,7 @@ async function main() {
     await open(page);
     check(await page.evaluate(() => QX.firstFrameMs !== null), "the page shows a first frame");
     await checkPlacement(page, "1024x768");
+    await checkCorner(page);
 
     for (const [command, ...args] of readScript(scriptFile)) {
       if (command === "snap") {
@@ -374,19 +376,37 @@ async function checkFullScreen(page) {
   }
 }
 
-// With sound on, the page played the speaker's tones on the audio clock, each at its machine
-// time and at the exact pitch of its timer divisor.
+// With sound on, the page played the game's synthesised sound on the audio clock: blocks of
+// samples one right after another (a fresh run after the audio rested starts later), sound in
+// some of them, none louder than the speaker's volume, and the audio resting at the end.
 async function checkAudio(page) {
   const played = await page.evaluate(() => QX.played);
   if (played.length === 0 && !(await page.evaluate(() => QX.audioRan))) {
     console.log(`note  ${engine} gave the page no running audio: the game played silently`);
     return;
   }
-  check(played.length > 0, `${played.length} tones played on the audio clock`);
-  check(played.every((t) => t.late || Math.abs(t.begin - (t.start + t.offset)) < 1e-9),
-        "every tone starts on the audio clock at its machine time");
-  check(played.every((t) => Math.abs(1193182 / Math.round(1193182 / t.frequency) - t.frequency) < 1e-9),
-        "every tone sounds at the exact pitch of its timer divisor");
+  const sounding = played.filter((b) => b.peak > 0).length;
+  check(sounding > 0, `${played.length} blocks played on the audio clock, ${sounding} with sound`);
+  check(played.every((b, i) => i === 0 || b.at >= played[i - 1].at + played[i - 1].count),
+        "no block overlaps the one before it");
+  const gaps = played.filter((b, i) => i > 0 && b.at !== played[i - 1].at + played[i - 1].count).length;
+  const runs = gaps + 1;
+  check(runs <= Math.max(1, sounding), `the blocks run back to back (${runs} runs)`);
+  check(played.every((b) => b.peak <= 0.2 + 1e-6), "no sample louder than the speaker's volume");
+  check(await page.evaluate(() => QX.audioRests) > 0, "the audio rested after a quiet spell");
+}
+
+// The picture fills a 4:3 window: the corner's buttons show only while the mouse moves. The page
+// brings its own icon (no request for one).
+async function checkCorner(page) {
+  const opacity = () => page.evaluate(() => Number(getComputedStyle(document.getElementById("corner")).opacity));
+  const hidden = await opacity();
+  await page.mouseMove(500, 300);
+  await page.mouseMove(510, 310);
+  await page.waitFor(() => Number(getComputedStyle(document.getElementById("corner")).opacity) > 0.3, 10000);
+  check(hidden === 0, `the corner's buttons stay off the picture until the mouse moves (opacity ${hidden})`);
+  check(await page.evaluate(() => document.querySelector("link[rel=icon]").href.startsWith("data:")),
+        "the page's icon is in the page");
 }
 
 // Teachers' boards in the page: added with the button and by a drop, kept over a reload, in the
@@ -414,18 +434,27 @@ async function checkTeachersBoards(browser, work) {
       .map((l) => l.slice(folder.length + 1));
   const boardsTool = path.join(path.dirname(runnerPath), "quibblex-boards");
   const key = execFileSync(boardsTool, ["key", volcano], { encoding: "utf8" });
+  // Files the desktop game does not take for their name or size, and its words for them.
+  const refused = { "QUIZ.BOARD": riversText.replace("name: Rivers", "name: Lakes"),
+                    "notes.txt": "not a board", "big.board": "x".repeat(300 * 1024) };
+  const refusals = Object.entries(refused).map(([file, text]) => {
+    const at = boardFile(file, text);
+    const said = spawnSync(boardsTool, ["check", at], { encoding: "utf8" }).stderr.split("\n");
+    return said.find((line) => line.startsWith(at + ": ")).slice(folder.length + 1);
+  });
+  for (const file of Object.keys(refused)) fs.rmSync(path.join(folder, file));
 
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
   await open(page);
   await page.upload("#board-files", [volcano, broken]);
   await page.waitFor(() => QX.boards.names.length + QX.boards.errors.length >= 2, 10000);
-  await page.evaluate((text) => {
+  await page.evaluate((text, refused) => {
     const drop = new DataTransfer();
     drop.items.add(new File([text], "rivers.board"));
-    drop.items.add(new File(["not a board"], "notes.txt"));
+    for (const [file, content] of Object.entries(refused)) drop.items.add(new File([content], file));
     window.dispatchEvent(new DragEvent("drop", { dataTransfer: drop, cancelable: true }));
-  }, riversText);
+  }, riversText, refused);
   await page.waitFor(() => QX.boards.names.includes("Rivers"), 10000);
   let state = await page.evaluate(() => ({
     names: QX.boards.names, errors: QX.boards.errors,
@@ -440,13 +469,24 @@ async function checkTeachersBoards(browser, work) {
   check(runnerErrors.length > 0 && JSON.stringify(state.errors) === JSON.stringify(runnerErrors),
         `the bad board is left out with the runner's message: ${state.errors.join(" / ")}`);
   check(runnerErrors.every((line) => state.shownErrors.includes(line)), "its message is shown beside the game");
-  check(state.notes.includes("notes.txt: not a board file"), "a dropped file that is no board file is named");
+  check(refusals.length === 3 && refusals.every((line) => state.notes.split("\n").includes(line)),
+        `dropped files the desktop game refuses are refused with its words: ${refusals.join(" / ")}`);
   // The open panel leaves the corner's buttons on top: a real click on Boards closes it again.
   await page.click("#boards-button");
   const closed = await page.evaluate(() => document.getElementById("boards").hidden);
   await page.click("#boards-button");
   check(closed && await page.evaluate(() => !document.getElementById("boards").hidden),
         "the Boards button closes and opens the panel");
+  // A phone-wide window keeps the picture above the open panel, as wide as the window.
+  await resize(page, { width: 375, height: 667 });
+  const narrow = await page.evaluate(() => {
+    const s = document.getElementById("screen").getBoundingClientRect();
+    const p = document.getElementById("boards").getBoundingClientRect();
+    return { w: s.width, h: s.height, bottom: s.bottom, panelTop: p.top };
+  });
+  check(narrow.w >= 370 && narrow.bottom <= narrow.panelTop + 1,
+        `at 375x667 the picture is ${narrow.w}x${narrow.h}, above the boards panel`);
+  await resize(page, { width: 1280, height: 800 });
 
   // Kept over a reload (or, where the browser keeps nothing for a page from a file, the page
   // says so); the game then plays with them as the runner does.

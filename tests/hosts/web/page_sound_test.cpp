@@ -1,0 +1,203 @@
+// The page's sound in blocks against the synthesiser fed the same timetable in one go: the same
+// samples in the same places, with the beep heard whole over queued music, pumps that come late,
+// and the audio resting after a quiet spell and starting again for the next sound.
+#include "hosts/web/page_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "hosts/shared/speakerout.h"
+
+namespace {
+
+using pc::Cycles;
+using pc::PageSound;
+using pc::SoundEntry;
+using pc::SoundKind;
+
+constexpr int kRate = 48000;
+constexpr Cycles kStart = 1000 * pc::kTimerHz;  // machine time when the sound starts
+constexpr std::int64_t kPlayhead0 = 123456;      // the audio clock's sample then
+
+SoundEntry Entry(double startSeconds, double lengthSeconds, int frequencyHz, SoundKind kind) {
+  SoundEntry e;
+  e.start = kStart + pc::SecondsToCycles(startSeconds);
+  e.length = pc::SecondsToCycles(lengthSeconds);
+  e.soundingLength = kind == SoundKind::Pause ? 0 : e.length;
+  e.frequencyHz = kind == SoundKind::Pause ? 0 : frequencyHz;
+  e.divisor = kind == SoundKind::Pause ? 0 : pc::SpeakerDivisor(frequencyHz);
+  e.kind = kind;
+  return e;
+}
+
+// Four background notes queued at once, and the short beep while the second one sounds.
+std::vector<SoundEntry> MusicThenBeep() {
+  return {Entry(0.05, 0.25, 440, SoundKind::Note), Entry(0.30, 0.25, 247, SoundKind::Note),
+          Entry(0.55, 0.25, 262, SoundKind::Note), Entry(0.80, 0.25, 294, SoundKind::Note),
+          Entry(0.40, 0.10, 800, SoundKind::Beep)};
+}
+
+// What the page queued, sample by sample (absent: nothing queued there).
+struct Played {
+  std::map<std::int64_t, float> samples;
+  std::int64_t first = -1, end = -1;
+  bool contiguous = true;
+
+  PageSound::PlayBlock Sink() {
+    return [this](const float* block, int count, std::int64_t at) {
+      if (end >= 0 && at != end) contiguous = false;
+      if (first < 0) first = at;
+      for (int i = 0; i < count; ++i) samples[at + i] = block[i];
+      end = at + count;
+    };
+  }
+};
+
+// The page's run: each entry handed over at its `handedSeconds`, pumps every NextPumpMs (or late
+// by `lateMs` once, at `lateAtSeconds`), the audio clock exactly on machine time.
+Played RunPage(const std::vector<std::pair<SoundEntry, double>>& handed, double seconds,
+               double lateAtSeconds = -1, int lateMs = 0, bool* rested = nullptr) {
+  PageSound sound;
+  Played played;
+  std::size_t next = 0;
+  double t = 0;
+  bool running = false;
+  while (t <= seconds) {
+    const Cycles now = kStart + pc::SecondsToCycles(t);
+    while (next < handed.size() && handed[next].second <= t) {
+      if (sound.Add(handed[next].first, now)) running = true;
+      ++next;
+    }
+    if (running) {
+      const std::int64_t playhead = kPlayhead0 + std::llround(t * kRate);
+      running = sound.Pump(now, playhead, kRate, played.Sink());
+      if (!running && rested) *rested = true;
+    }
+    double step = running ? sound.NextPumpMs() / 1000.0 : 0.001;
+    if (lateAtSeconds >= 0 && t < lateAtSeconds && t + step >= lateAtSeconds) {
+      step += lateMs / 1000.0;
+      lateAtSeconds = -1;
+    }
+    t += step;
+  }
+  return played;
+}
+
+// The same entries through the desktop's timeline and synthesiser, handed over at once.
+std::vector<float> RenderAtOnce(const std::vector<SoundEntry>& entries, std::int64_t from, int count) {
+  pc::SquareWaveSynth synth(kRate, pc::kSpeakerVolume, pc::RampSamples(kRate));
+  synth.Restart(kPlayhead0);
+  pc::AudioTimeline timeline(kRate, PageSound::LeadSamples(kRate));
+  timeline.Start(kStart, kPlayhead0);
+  for (const SoundEntry& e : entries) timeline.Add(e);
+  timeline.Feed(kStart, kPlayhead0, 10 * kRate, synth);
+  std::vector<float> out(static_cast<std::size_t>(from - kPlayhead0 + count));
+  synth.Render(out.data(), static_cast<int>(out.size()));
+  return std::vector<float>(out.end() - count, out.end());
+}
+
+// The page's samples from `from` on (silence where nothing was queued).
+std::vector<float> Slice(const Played& played, std::int64_t from, int count) {
+  std::vector<float> out(count, 0.0f);
+  for (int i = 0; i < count; ++i) {
+    auto at = played.samples.find(from + i);
+    if (at != played.samples.end()) out[i] = at->second;
+  }
+  return out;
+}
+
+int Differing(const std::vector<float>& a, const std::vector<float>& b) {
+  int differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return differing;
+}
+
+TEST(PageSound, BlocksAreTheSynthesisersSoundWithTheBeepWholeOverMusic) {
+  const std::vector<SoundEntry> entries = MusicThenBeep();
+  // The music is queued at the start; the beep comes when it starts.
+  std::vector<std::pair<SoundEntry, double>> handed;
+  for (const SoundEntry& e : entries) {
+    handed.push_back({e, e.kind == SoundKind::Beep ? pc::CyclesToSeconds(e.start - kStart) : 0.0});
+  }
+  const int count = static_cast<int>(1.2 * kRate);
+  const std::vector<float> expected = RenderAtOnce(entries, kPlayhead0, count);
+  const struct {
+    double lateAtSeconds;
+    int lateMs;
+    const char* what;
+  } runs[] = {{-1, 0, "pumps on time"}, {0.62, 3, "a pump 3 ms late"}};
+  for (const auto& run : runs) {
+    const Played played = RunPage(handed, 1.3, run.lateAtSeconds, run.lateMs);
+    EXPECT_TRUE(played.contiguous) << run.what;
+    EXPECT_EQ(played.first, kPlayhead0) << run.what;
+    EXPECT_EQ(Differing(Slice(played, kPlayhead0, count), expected), 0) << run.what;
+  }
+
+  // The beep is heard whole: under it the samples are the beep's alone, the music silent.
+  const std::vector<float> beepAlone =
+      RenderAtOnce({entries.back()}, kPlayhead0, count);
+  const std::vector<float> music = RenderAtOnce(
+      std::vector<SoundEntry>(entries.begin(), entries.end() - 1), kPlayhead0, count);
+  int beepSamples = 0, musicAfterBeep = 0;
+  for (int i = 0; i < count; ++i) {
+    if (beepAlone[i] != 0) {
+      ++beepSamples;
+      EXPECT_EQ(expected[i], beepAlone[i]) << "sample " << i;
+    }
+  }
+  const int beepEnd = static_cast<int>(std::find_if(beepAlone.rbegin(), beepAlone.rend(),
+                                                    [](float v) { return v != 0; }) .base() - beepAlone.begin());
+  for (int i = beepEnd + 100; i < count; ++i) musicAfterBeep += expected[i] != 0;
+  EXPECT_NEAR(beepSamples, 0.1 * kRate, 0.01 * kRate);
+  EXPECT_GT(musicAfterBeep, kRate / 2) << "the music goes on after the beep";
+  EXPECT_GT(Differing(music, expected), beepSamples / 2) << "the beep is not just mixed in";
+}
+
+// Pumps as the page does, every NextPumpMs from `fromSeconds` while the audio runs, up to
+// `toSeconds`; the audio clock at sample `playhead0` at machine time kStart + fromSeconds.
+bool PumpWhile(PageSound& sound, Played& played, double fromSeconds, double toSeconds,
+               std::int64_t playhead0) {
+  for (double t = fromSeconds; t <= toSeconds; t += sound.NextPumpMs() / 1000.0) {
+    const std::int64_t playhead = playhead0 + std::llround((t - fromSeconds) * kRate);
+    if (!sound.Pump(kStart + pc::SecondsToCycles(t), playhead, kRate, played.Sink())) return false;
+  }
+  return true;
+}
+
+int Sounding(const Played& played) {
+  int sounding = 0;
+  for (const auto& [at, value] : played.samples) sounding += value != 0;
+  return sounding;
+}
+
+TEST(PageSound, AudioStartsForSoundAndRestsAfterAQuietSpell) {
+  PageSound sound;
+  Played played;
+  // A pause asks for no audio; a tone does, until the audio runs.
+  EXPECT_FALSE(sound.Add(Entry(0, 0.5, 0, SoundKind::Pause), kStart));
+  EXPECT_TRUE(sound.Add(Entry(0.1, 0.2, 440, SoundKind::Tone), kStart));
+  ASSERT_TRUE(sound.Pump(kStart, kPlayhead0, kRate, played.Sink()));
+  EXPECT_FALSE(sound.Add(Entry(0.3, 0.2, 330, SoundKind::Tone), kStart));
+  // Within the quiet spell after the last sound it runs; then it rests.
+  const double quietOver = 0.5 + pc::kQuietSecondsBeforeRelease;
+  EXPECT_TRUE(PumpWhile(sound, played, 0, quietOver - 0.05, kPlayhead0));
+  EXPECT_FALSE(PumpWhile(sound, played, 0, quietOver + 0.05, kPlayhead0));
+  EXPECT_FALSE(sound.Running());
+  EXPECT_TRUE(played.contiguous);
+  EXPECT_NEAR(Sounding(played), 0.4 * kRate, 0.01 * kRate);
+
+  // While it rests, sound waits for it; what ended before it runs again is dropped. The audio
+  // clock stood still meanwhile: the new blocks come after the ones queued before the rest.
+  const int before = Sounding(played);
+  EXPECT_TRUE(sound.Add(Entry(5, 0.2, 440, SoundKind::Tone), kStart + pc::SecondsToCycles(5)));
+  EXPECT_TRUE(sound.Add(Entry(10.05, 0.1, 880, SoundKind::Tone), kStart + pc::SecondsToCycles(10)));
+  EXPECT_TRUE(PumpWhile(sound, played, 10, 10.5, played.end - 700));
+  EXPECT_TRUE(played.contiguous);
+  EXPECT_NEAR(Sounding(played) - before, 0.1 * kRate, 0.005 * kRate) << "only the tone still due sounds";
+}
+
+}  // namespace
