@@ -9,9 +9,11 @@
 #include "app/program.h"
 #include "board/teacherboards.h"
 #include "hosts/desktop/sdl_host.h"
+#include "pc/stdstreams.h"
 #include "quibblex_version.h"
 
 int main(int argc, char** argv) {
+  pc::GuardStandardStreams("quibblex", kUsageErrorStatus);
   const GameOptions options = ParseGameOptions(std::vector<std::string>(argv + 1, argv + argc));
   switch (options.action) {
     case StartAction::Help:

@@ -15,6 +15,7 @@
 #include "quibblex_version.h"
 #include "hosts/script/runner.h"
 #include "hosts/script/script.h"
+#include "pc/stdstreams.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pc::GuardStandardStreams("quibblex-script", runner::kBadUsage);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string scriptPath;
   runner::RunOptions options;

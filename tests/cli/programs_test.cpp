@@ -1,5 +1,6 @@
 // The three programs asked for their help and version (stdout, status 0) and given an unknown
-// option (the usage on stderr, status 2). None of these lines opens a window.
+// option (the usage on stderr, status 2); every command that prints, with its output on a full
+// disk or a closed stdout (a failure, status 2). None of these lines opens a window.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -74,6 +75,45 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramCommandLine,
                            for (char& c : name) if (c == '-') c = '_';
                            return name;
                          });
+
+// Output that could not be written is a failure told on stderr, never a cut or empty file with
+// status 0: each command that prints, with stdout on a full disk and with stdout closed.
+TEST(ProgramOutput, OutputThatCannotBeWrittenIsAFailureWithAMessage) {
+  const fs::path dir = fs::path(QX_CLI_WORK_DIR) / "output";
+  fs::create_directories(dir);
+  const std::string script = (dir / "wait.qxs").string();
+  std::ofstream(script) << "wait 1t\n";
+  const struct {
+    const char* program;
+    std::string arguments;
+  } commands[] = {
+      {"quibblex", "--help"},
+      {"quibblex", "--version"},
+      {"quibblex-boards", "--help"},
+      {"quibblex-boards", "--version"},
+      {"quibblex-boards", "list"},
+      {"quibblex-boards", "key Sample"},  // more than a stdio buffer
+      {"quibblex-boards", "check"},
+      {"quibblex-boards", "new Volcano"},
+      {"quibblex-script", "--help"},
+      {"quibblex-script", "--version"},
+      {"quibblex-script", script + " --out " + (dir / "out").string()},  // the summary line
+  };
+  for (const auto& command : commands) {
+    for (const char* stdoutTo : {"> /dev/full", ">&-"}) {
+      const std::string err = (dir / "err").string();
+      const std::string line = "\"" + std::string(QX_BIN_DIR) + "/" + command.program + "\" " +
+                               command.arguments + " " + stdoutTo + " 2> \"" + err +
+                               "\" < /dev/null";
+      const int raw = std::system(line.c_str());
+      const std::string what = std::string(command.program) + " " + command.arguments + " " + stdoutTo;
+      ASSERT_TRUE(WIFEXITED(raw)) << what;
+      EXPECT_EQ(WEXITSTATUS(raw), 2) << what;
+      const std::string message = std::string(command.program) + ": the output could not be written";
+      EXPECT_NE(ReadFile(err).find(message), std::string::npos) << what << ": " << ReadFile(err);
+    }
+  }
+}
 
 TEST(GameCommandLine, ABadLineNamesWhatIsWrong) {
   for (const char* line : {"--boards", "notes.txt", "-w"}) {

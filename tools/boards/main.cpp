@@ -19,6 +19,7 @@
 #include "board/source/boardsource.h"
 #include "board/teacherboards.h"
 #include "pc/datafolder.h"
+#include "pc/stdstreams.h"
 #include "quibblex_version.h"
 
 #ifndef QX_BOARD_SOURCE_DIR
@@ -289,6 +290,7 @@ int New(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pc::GuardStandardStreams("quibblex-boards", 2);
   const std::string command = argc > 1 ? argv[1] : "";
   if (argc == 2 && (command == "--help" || command == "-h")) {
     PrintUsage(std::cout);
