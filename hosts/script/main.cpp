@@ -79,23 +79,13 @@ int main(int argc, char** argv) {
   if (scriptPath.empty()) return UsageError("no script given");
   if (!haveOut || options.outDir.empty()) return UsageError("no output folder given (--out DIR)");
 
-  std::error_code statusError;
-  if (std::filesystem::is_directory(scriptPath, statusError)) {
-    std::cerr << scriptPath << ": cannot read the script (a folder)\n";
+  std::string text;
+  const std::string readFault = runner::ReadScriptFile(scriptPath, text);
+  if (!readFault.empty()) {
+    std::cerr << scriptPath << ": " << readFault << "\n";
     return runner::kBadUsage;
   }
-  std::ifstream in(scriptPath, std::ios::binary);
-  if (!in) {
-    std::cerr << scriptPath << ": cannot read the script\n";
-    return runner::kBadUsage;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    std::cerr << scriptPath << ": cannot read the script\n";
-    return runner::kBadUsage;
-  }
-  const runner::ParsedScript script = runner::ParseScript(text.str());
+  const runner::ParsedScript script = runner::ParseScript(text);
   if (script.error) {
     std::cerr << scriptPath << ":" << script.error->line << ": " << script.error->message << "\n";
     return runner::kBadUsage;
