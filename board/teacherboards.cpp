@@ -3,12 +3,18 @@
 // desktop start-up that reads the boards folder and reports the boards left out.
 #include "board/teacherboards.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <cstring>
 #include <system_error>
 
 #include "board/board.h"
@@ -150,6 +156,37 @@ std::vector<std::string> EntryNamesOf(const std::string& folder) {
   return names;
 }
 
+// Puts `text` in `file` through a new file in the same folder renamed over it, so that the file
+// holds the old text or the new one whole, never a part of either, and a write that fails keeps
+// the old one. A symbolic link at `file` is refused and left as it is: it is never followed. The
+// reason it was not written, or "".
+std::string ReplaceFileText(const std::string& file, const std::string& text) {
+  struct stat info;
+  if (::lstat(file.c_str(), &info) == 0) {
+    if (S_ISLNK(info.st_mode)) return "it is a symbolic link, which is not followed";
+    if (!S_ISREG(info.st_mode)) return "it is not a plain file";
+  }
+  std::string temporary = file + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return std::strerror(errno);
+  // mkstemp makes the file for its owner alone; the report is as readable as any new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  std::string fault;
+  if (::fchmod(fd, 0666 & ~mask) != 0) fault = std::strerror(errno);
+  for (std::size_t done = 0; fault.empty() && done < text.size();) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) fault = wrote < 0 ? std::strerror(errno) : "nothing could be written";
+    if (wrote > 0) done += static_cast<std::size_t>(wrote);
+  }
+  if (fault.empty() && ::fsync(fd) != 0) fault = std::strerror(errno);
+  if (::close(fd) != 0 && fault.empty()) fault = std::strerror(errno);
+  if (fault.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) fault = std::strerror(errno);
+  if (!fault.empty()) ::unlink(temporary.c_str());
+  return fault;
+}
+
 }  // namespace
 
 std::vector<std::string> BoardFilesOf(const std::string& folder) {
@@ -266,7 +303,7 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
   const fs::path dataFolder = fs::path(errorsFile).parent_path();
   if (report.errors.empty() && !fs::is_directory(dataFolder, error)) return report;
   fs::create_directories(dataFolder, error);
-  std::ofstream out(errorsFile, std::ios::binary | std::ios::trunc);
+  std::ostringstream out;
   out << "QUIBBLEX: the boards read when the game started last (rewritten at every start)\n"
       << "Read from: ";
   std::string sources = folder.empty() ? "" : "the folder " + folder;
@@ -284,9 +321,9 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
     out << (i ? ", " : "") << report.boardNames[i];
   }
   out << "\n";
-  out.close();
-  if (!out) {
-    messages << "quibblex: " << errorsFile << " cannot be written\n";
+  const std::string fault = ReplaceFileText(errorsFile, out.str());
+  if (!fault.empty()) {
+    messages << "quibblex: " << errorsFile << " cannot be written (" << fault << ")\n";
   } else if (!report.errors.empty()) {
     messages << "(this list is also in " << errorsFile << ")\n";
   }
