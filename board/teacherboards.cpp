@@ -20,6 +20,7 @@
 #include "board/board.h"
 #include "board/boardstore.h"
 #include "board/source/boardsource.h"
+#include "pc/printablename.h"
 
 namespace fs = std::filesystem;
 
@@ -77,26 +78,27 @@ CheckedBoards CheckCandidates(const std::vector<Candidate>& candidates) {
   std::map<std::string, std::string> namedBy;  // lower-case name -> the first file naming it
   for (int b = 0; b < kBoardCount; ++b) namedBy[Lower(kBoardNames[b])] = "";
   for (const Candidate& candidate : candidates) {
+    const std::string shownFile = pc::PrintableName(candidate.file);  // as messages name it
     if (!candidate.readFault.empty()) {
-      checked.report.errors.push_back(candidate.file + ": " + candidate.readFault);
+      checked.report.errors.push_back(shownFile + ": " + candidate.readFault);
       continue;
     }
     boardsource::BoardCheck check =
-        boardsource::CheckBoardSource(candidate.text, candidate.file, "", GameBigLetters());
+        boardsource::CheckBoardSource(candidate.text, shownFile, "", GameBigLetters());
     const std::string& name = check.board.name;
     if (boardsource::BoardNameFault(name).empty()) {
-      const auto [earlier, isNew] = namedBy.emplace(Lower(name), candidate.file);
+      const auto [earlier, isNew] = namedBy.emplace(Lower(name), shownFile);
       if (!isNew) {
         const std::string user =
             earlier->second.empty() ? "a built-in board" : earlier->second;
-        check.errors.emplace_back(candidate.file, check.board.nameLineNumber,
+        check.errors.emplace_back(shownFile, check.board.nameLineNumber,
                                   "the name \"" + name + "\" is already used by " + user +
                                       "; choose another name");
       }
     }
     if (check.errors.empty() &&
         static_cast<int>(checked.boards.size()) == kMaxExtraBoards) {
-      check.errors.emplace_back(candidate.file, 0,
+      check.errors.emplace_back(shownFile, 0,
                                 "left out: at most " + std::to_string(kMaxExtraBoards) +
                                     " boards of your own fit after the eight built-in ones");
     }
@@ -208,8 +210,9 @@ std::string BoardFileNameFault(const std::string& file) {
   std::size_t end = Lower(name).find(extension);
   if (end == std::string::npos || end == 0) end = name.rfind('.');
   if (end == std::string::npos || end == 0) end = name.size();
-  return file + ": the game reads only files whose names end in \".board\"; rename the file to " +
-         name.substr(0, end) + extension;
+  return pc::PrintableName(file) +
+         ": the game reads only files whose names end in \".board\"; rename the file to " +
+         pc::PrintableName(name.substr(0, end)) + extension;
 }
 
 std::vector<std::string> MisnamedBoardFilesOf(const std::string& folder) {
@@ -252,14 +255,14 @@ std::string AnswerKeyOfText(const BoardFileText& file) {
   if (!checked.report.errors.empty()) throw BoardFileError(checked.report.errors);
   const boardsource::BoardSource& board = checked.boards.front();
   return boardsource::AnswerKeyText(
-      board, board.name + " (from " + fs::path(file.file).filename().string() +
+      board, board.name + " (from " + pc::PrintableName(fs::path(file.file).filename().string()) +
                  ", after the eight built-in boards in the chooser)");
 }
 
 std::string AnswerKeyOfFile(const std::string& file) {
   const std::vector<Candidate> candidates = ReadCandidates({file});
   if (!candidates.front().readFault.empty()) {
-    throw BoardFileError({file + ": " + candidates.front().readFault});
+    throw BoardFileError({pc::PrintableName(file) + ": " + candidates.front().readFault});
   }
   return AnswerKeyOfText({file, candidates.front().text});
 }
@@ -281,11 +284,11 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
   if (!folder.empty()) {
     if (fs::is_directory(folder, error)) {
       fs::directory_iterator readable(folder, error);
-      if (error) folderErrors.push_back(folder + ": the folder cannot be read");
+      if (error) folderErrors.push_back(pc::PrintableName(folder) + ": the folder cannot be read");
       files = BoardFilesOf(folder);
       for (const std::string& fault : MisnamedBoardFilesOf(folder)) folderErrors.push_back(fault);
     } else if (boards.folderGiven) {
-      folderErrors.push_back(folder + (fs::exists(folder, error)
+      folderErrors.push_back(pc::PrintableName(folder) + (fs::exists(folder, error)
                                            ? ": this is not a folder"
                                            : ": there is no such folder"));
     }
@@ -306,8 +309,10 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
   std::ostringstream out;
   out << "QUIBBLEX: the boards read when the game started last (rewritten at every start)\n"
       << "Read from: ";
-  std::string sources = folder.empty() ? "" : "the folder " + folder;
-  for (const std::string& file : boards.files) sources += (sources.empty() ? "" : ", ") + file;
+  std::string sources = folder.empty() ? "" : "the folder " + pc::PrintableName(folder);
+  for (const std::string& file : boards.files) {
+    sources += (sources.empty() ? "" : ", ") + pc::PrintableName(file);
+  }
   out << (sources.empty() ? "no boards folder" : sources) << "\n\n";
   if (report.errors.empty()) {
     out << "No board was left out.\n";
@@ -323,9 +328,10 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
   out << "\n";
   const std::string fault = ReplaceFileText(errorsFile, out.str());
   if (!fault.empty()) {
-    messages << "quibblex: " << errorsFile << " cannot be written (" << fault << ")\n";
+    messages << "quibblex: " << pc::PrintableName(errorsFile) << " cannot be written (" << fault
+             << ")\n";
   } else if (!report.errors.empty()) {
-    messages << "(this list is also in " << errorsFile << ")\n";
+    messages << "(this list is also in " << pc::PrintableName(errorsFile) << ")\n";
   }
   return report;
 }

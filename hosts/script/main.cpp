@@ -15,6 +15,7 @@
 #include "quibblex_version.h"
 #include "hosts/script/runner.h"
 #include "hosts/script/script.h"
+#include "pc/printablename.h"
 #include "pc/stdstreams.h"
 
 namespace {
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--boards") {
       if (!value(boardsFolder)) return UsageError("--boards needs a folder");
       if (!std::filesystem::is_directory(boardsFolder)) {
-        return UsageError("--boards: '" + boardsFolder + "' is not a folder");
+        return UsageError("--boards: '" + pc::PrintableName(boardsFolder) + "' is not a folder");
       }
     } else if (arg == "--no-graphics") {
       options.noGraphics = true;
@@ -82,12 +83,12 @@ int main(int argc, char** argv) {
   std::string text;
   const std::string readFault = runner::ReadScriptFile(scriptPath, text);
   if (!readFault.empty()) {
-    std::cerr << scriptPath << ": " << readFault << "\n";
+    std::cerr << pc::PrintableName(scriptPath) << ": " << readFault << "\n";
     return runner::kBadUsage;
   }
   const runner::ParsedScript script = runner::ParseScript(text);
   if (script.error) {
-    std::cerr << scriptPath << ":" << script.error->line << ": " << script.error->message << "\n";
+    std::cerr << pc::PrintableName(scriptPath) << ":" << script.error->line << ": " << script.error->message << "\n";
     return runner::kBadUsage;
   }
 

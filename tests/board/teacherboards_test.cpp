@@ -2,7 +2,7 @@
 // out with their messages, the boards installed after the eight and built by BuildBoard through
 // the one read position, the limit on their number, the answer key of a file, and the desktop
 // start (the boards folder, --boards, a board file, the errors file beside the boards folder,
-// replaced whole and never through a link).
+// replaced whole and never through a link), and file names with control characters in messages.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -367,6 +367,41 @@ TEST_F(TeacherBoardsTest, TheErrorsFileIsReplacedWholeAndNeverWrittenThroughALin
   }
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, (std::vector<std::string>{"boards", "boards-errors.txt"}));
+}
+
+TEST_F(TeacherBoardsTest, ControlCharactersInFileNamesAreEscapedInMessagesAndTheReport) {
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  Write("quibblex/boards/Red\x1b[31m.board", "name: Red\n");
+  Write("quibblex/boards/Two\nLines.BOARD", BoardText("Two"));
+  const std::string boards = Path("quibblex/boards");
+  std::ostringstream messages;
+  const TeacherBoardsReport report = LoadStartBoards(StartBoards{}, messages);
+  ASSERT_GE(report.errors.size(), 2u);
+  EXPECT_EQ(report.errors[0], boards + "/Two\\x0ALines.BOARD: the game reads only files whose names "
+                                       "end in \".board\"; rename the file to Two\\x0ALines.board");
+  EXPECT_EQ(report.errors[1].rfind(boards + "/Red\\x1B[31m.board:1: the Daily Double is missing", 0),
+            0u)
+      << report.errors[1];
+  const std::string written = ReadFile(root_ / "quibblex/boards-errors.txt");
+  for (const std::string& text : {messages.str(), written}) {
+    for (const char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << text;
+    EXPECT_NE(text.find(boards + "/Red\\x1B[31m.board:1:"), std::string::npos) << text;
+  }
+
+  // A folder or file named on the command line, and the answer key of a file.
+  StartBoards given;
+  given.folder = Path("no\tfolder");
+  given.folderGiven = true;
+  given.files = {Path("Bell\a.board")};
+  EXPECT_EQ(LoadStartBoards(given, messages).errors,
+            (std::vector<std::string>{Path("no\\x09folder") + ": there is no such folder",
+                                      Path("Bell\\x07.board") + ": there is no such file"}));
+  EXPECT_NE(ReadFile(root_ / "quibblex/boards-errors.txt").find("Read from: the folder " +
+                                                                 Path("no\\x09folder") + ", " +
+                                                                 Path("Bell\\x07.board") + "\n"),
+            std::string::npos);
+  const fs::path key = Write("Key\x7f.board", BoardText("Key"));
+  EXPECT_NE(AnswerKeyOfFile(key.string()).find("(from Key\\x7F.board,"), std::string::npos);
 }
 
 }  // namespace

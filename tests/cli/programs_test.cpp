@@ -115,6 +115,41 @@ TEST(ProgramOutput, OutputThatCannotBeWrittenIsAFailureWithAMessage) {
   }
 }
 
+// A file name with control characters (an escape sequence that would recolour the terminal, a
+// newline that would split a line) is shown with those bytes escaped, as \xHH, in every message.
+TEST(ProgramMessages, ControlCharactersInFileNamesAreEscaped) {
+  const fs::path dir = fs::path(QX_CLI_WORK_DIR) / "names";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "boards");
+  const std::string red = "\x1b[31m";
+  std::ofstream(dir / "boards" / ("Bad" + red + ".board")) << "name: Bad\n";
+  std::ofstream(dir / "boards" / "Two\nLines.BOARD") << "name: Two\n";
+  std::ofstream(dir / "wait.qxs") << "wait 1t\n";
+  const std::string d = dir.string();
+  const struct {
+    const char* program;
+    std::string arguments;  // single-quoted for the shell
+    std::string shown;      // what stderr must hold
+  } commands[] = {
+      {"quibblex", "'" + red + "notes.txt'", "'\\x1B[31mnotes.txt' is not a board file"},
+      {"quibblex-boards", "check '" + d + "/boards'", "/Bad\\x1B[31m.board:1: "},
+      {"quibblex-boards", "check '" + d + "/boards'", "/Two\\x0ALines.BOARD: the game reads only"},
+      {"quibblex-boards", "key '" + d + "/boards/Bad" + red + ".board'", "/Bad\\x1B[31m.board:1: "},
+      {"quibblex-script", "'" + d + "/" + red + ".qxs' --out '" + d + "/out'",
+       "/\\x1B[31m.qxs: cannot read the script"},
+      {"quibblex-script", "'" + d + "/wait.qxs' --out '/dev/null/" + red + "'",
+       "cannot make the output folder /dev/null/\\x1B[31m"},
+  };
+  for (const auto& command : commands) {
+    const RunOutput run = RunProgram(command.program, command.arguments);
+    const std::string what = std::string(command.program) + " " + command.arguments;
+    EXPECT_NE(run.err.find(command.shown), std::string::npos) << what << "\n" << run.err;
+    for (const char c : run.out + run.err) {
+      EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << what << "\n" << run.err;
+    }
+  }
+}
+
 TEST(GameCommandLine, ABadLineNamesWhatIsWrong) {
   for (const char* line : {"--boards", "notes.txt", "-w"}) {
     const RunOutput run = RunProgram("quibblex", line);

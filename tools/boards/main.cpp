@@ -19,6 +19,7 @@
 #include "board/source/boardsource.h"
 #include "board/teacherboards.h"
 #include "pc/datafolder.h"
+#include "pc/printablename.h"
 #include "pc/stdstreams.h"
 #include "quibblex_version.h"
 
@@ -50,7 +51,7 @@ void PrintUsage(std::ostream& out) {
          "       quibblex-boards new NAME > NAME.board\n"
          "       quibblex-boards --help | --version\n"
          "The board folder defaults to the board sources the game was built from ("
-      << DefaultBoardFolder() << ").\n";
+      << pc::PrintableName(DefaultBoardFolder()) << ").\n";
 }
 
 // The characters that have big letters in the game as built: those its glyph index names.
@@ -96,7 +97,7 @@ int List() {
                                                          : BoardFilesOf(folder);
   if (!files.empty()) {
     const TeacherBoardsReport report = CheckTeacherBoards(files);
-    std::cout << "\nThen your boards in " << folder << ":";
+    std::cout << "\nThen your boards in " << pc::PrintableName(folder) << ":";
     if (report.boardNames.empty()) std::cout << " none can be played";
     for (std::size_t i = 0; i < report.boardNames.size(); ++i) {
       std::cout << (i ? ", " : " ") << report.boardNames[i];
@@ -104,7 +105,7 @@ int List() {
     std::cout << "\n";
     if (report.boardNames.size() < files.size()) {
       std::cout << "(" << files.size() - report.boardNames.size() << " of the " << files.size()
-                << " files there are left out; quibblex-boards check " << folder
+                << " files there are left out; quibblex-boards check " << pc::PrintableName(folder)
                 << " says why)\n";
     }
   }
@@ -141,7 +142,7 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
     if (file.empty() || folderGiven) {
       std::cerr << "quibblex-boards: no board named \"" << nameOrFile << "\"; the boards are:";
       for (const char* boardName : kBoardNames) std::cerr << " " << boardName;
-      std::cerr << "\nand the board files in " << DefaultBoardsFolder()
+      std::cerr << "\nand the board files in " << pc::PrintableName(DefaultBoardsFolder())
                 << "; or give the board's file, e.g. quibblex-boards key MyBoard.board\n";
       return 2;
     }
@@ -155,7 +156,7 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
   const boardsource::BoardSource board =
       boardsource::LoadBoardSource(folder, kBoardNames[index], GameBigLetters());
   if (boardsource::BuildBoardRecord(board) != BoardRecordText(index)) {
-    std::cerr << "note: the game was built from another version of " << board.fileName
+    std::cerr << "note: the game was built from another version of " << pc::PrintableName(board.fileName)
               << "; rebuild the game to play the board this key shows\n";
   }
   std::cout << boardsource::AnswerKeyText(board, std::string(kBoardNames[index]) + " (number " +
@@ -181,11 +182,11 @@ bool CheckBuiltInSources(const std::string& folder) {
   for (const char* name : boardsource::kSourceBoardNames) {
     const std::string path = folder + "/" + name + boardsource::kSourceExtension;
     const boardsource::BoardCheck check = boardsource::CheckBoardSource(
-        boardsource::ReadWholeFile(path), path, name, bigLetters);
+        boardsource::ReadWholeFile(path), pc::PrintableName(path), name, bigLetters);
     for (const auto& error : check.errors) std::cerr << error.what() << "\n";
     good = good && check.errors.empty();
   }
-  if (good) std::cout << "All eight boards in " << folder << " can be laid out.\n";
+  if (good) std::cout << "All eight boards in " << pc::PrintableName(folder) << " can be laid out.\n";
   return good;
 }
 
@@ -210,7 +211,7 @@ int Check(const std::string& target, bool targetGiven) {
     } else if (files.empty()) {
       const std::vector<std::string> misnamed = MisnamedBoardFilesOf(target);
       for (const std::string& line : misnamed) std::cerr << line << "\n";
-      std::cout << "There are no board files (*.board) in " << target << ".\n";
+      std::cout << "There are no board files (*.board) in " << pc::PrintableName(target) << ".\n";
       return misnamed.empty() ? 0 : 1;
     }
   } else {
@@ -259,7 +260,7 @@ int New(const std::string& name) {
       << "# are not read. To see what is still missing or wrong, run\n"
       << "#     quibblex-boards check " << name << ".board\n"
       << "# When it passes, put the file into the boards folder\n"
-      << "#     " << DefaultBoardsFolder() << "\n"
+      << "#     " << pc::PrintableName(DefaultBoardsFolder()) << "\n"
       << "# or start the game with it:  quibblex " << name << ".board\n"
       << "#\n"
       << "# A clue is the ANSWER the class sees in big letters, then \"|\", then the response\n"
