@@ -135,6 +135,8 @@ TEST(ProgramMessages, ControlCharactersInFileNamesAreEscaped) {
       {"quibblex-boards", "check '" + d + "/boards'", "/Bad\\x1B[31m.board:1: "},
       {"quibblex-boards", "check '" + d + "/boards'", "/Two\\x0ALines.BOARD: the game reads only"},
       {"quibblex-boards", "key '" + d + "/boards/Bad" + red + ".board'", "/Bad\\x1B[31m.board:1: "},
+      {"quibblex-boards", "key '" + red + "Quiz'", "no board named \"\\x1B[31mQuiz\""},
+      {"quibblex-boards", "new 'Quiz" + red + "'", "name \"Quiz\\x1B[31m\" holds"},
       {"quibblex-script", "'" + d + "/" + red + ".qxs' --out '" + d + "/out'",
        "/\\x1B[31m.qxs: cannot read the script"},
       {"quibblex-script", "'" + d + "/wait.qxs' --out '/dev/null/" + red + "'",

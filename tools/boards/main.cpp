@@ -140,7 +140,8 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
   if (index < 0) {
     std::string file = isFile ? nameOrFile : TeacherBoardFileNamed(nameOrFile);
     if (file.empty() || folderGiven) {
-      std::cerr << "quibblex-boards: no board named \"" << nameOrFile << "\"; the boards are:";
+      std::cerr << "quibblex-boards: no board named \"" << pc::PrintableName(nameOrFile)
+                << "\"; the boards are:";
       for (const char* boardName : kBoardNames) std::cerr << " " << boardName;
       std::cerr << "\nand the board files in " << pc::PrintableName(DefaultBoardsFolder())
                 << "; or give the board's file, e.g. quibblex-boards key MyBoard.board\n";
@@ -250,7 +251,7 @@ int New(const std::string& name) {
     fault = "the name \"" + name + "\" is already used by a built-in board; choose another name";
   }
   if (!fault.empty()) {
-    std::cerr << "quibblex-boards: " << fault << "\n";
+    std::cerr << "quibblex-boards: " << pc::PrintableName(fault) << "\n";  // it quotes the name
     return 2;
   }
   std::ostringstream out;
@@ -311,7 +312,9 @@ int main(int argc, char** argv) {
     }
     if (command == "new" && argc == 3) return New(argv[2]);
   } catch (const std::exception& fault) {
-    std::cerr << fault.what() << "\n";
+    // Each line of it as a message, a file it names escaped.
+    std::istringstream lines(fault.what());
+    for (std::string line; std::getline(lines, line);) std::cerr << pc::PrintableName(line) << "\n";
     return 1;
   }
   PrintUsage(std::cerr);
