@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), builds QUIBBLEX, then plays it or runs every test.
 #   ./build.sh play   build and start the game
-#   ./build.sh test   build and run every test, then again under AddressSanitizer and UBSan
+#   ./build.sh test   build and run every test (the install and package check as a step of its
+#                     own), the browser page's test, then the tests again under AddressSanitizer
+#                     and UBSan (without the install check)
 #   ./build.sh web    build the browser page build/web/quibblex.html (one self-contained file)
 #   ./build.sh deb    build the Debian package build/deb/quibblex_VERSION_ARCH.deb
 set -euo pipefail
@@ -67,7 +69,10 @@ case "$mode" in
     ;;
   test)
     build build/release
-    (cd build/release && ctest --output-on-failure -j "$jobs")
+    # The tests; then, as a step of its own, those that need a virtual X display: the install and
+    # package check (it makes the package) and the window tests.
+    (cd build/release && ctest --output-on-failure -j "$jobs" -LE display)
+    (cd build/release && ctest --output-on-failure -j "$jobs" -L display)
     build_web
     (cd tests/hosts/web && npm ci --no-audit --no-fund --loglevel=error)
     for engine in chromium firefox webkit; do  # the page in each browser engine

@@ -1,5 +1,6 @@
 // The game's command line.
 #include "app/options.h"
+#include "pc/printablename.h"
 
 const char kGameUsage[] =
     "usage: quibblex [--window] [--boards DIR] [FILE.board...]\n"
@@ -43,11 +44,11 @@ GameOptions ParseGameOptions(const std::vector<std::string>& arguments) {
       if (!options.boardsFolder.empty()) return Refused("--boards given more than once");
       options.boardsFolder = arguments[++i];
     } else if (!arg.empty() && arg[0] == '-') {
-      return Refused("unknown option '" + arg + "'");
+      return Refused("unknown option '" + pc::PrintableName(arg) + "'");
     } else if (EndsWith(arg, ".board")) {
       options.boardFiles.push_back(arg);
     } else {
-      return Refused("'" + arg + "' is not a board file (FILE.board)");
+      return Refused("'" + pc::PrintableName(arg) + "' is not a board file (FILE.board)");
     }
   }
   if (help) options.action = StartAction::Help;

@@ -3,17 +3,24 @@
 // desktop start-up that reads the boards folder and reports the boards left out.
 #include "board/teacherboards.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <cstring>
 #include <system_error>
 
 #include "board/board.h"
 #include "board/boardstore.h"
 #include "board/source/boardsource.h"
+#include "pc/printablename.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +56,10 @@ class BoardChecker {
   }
 
   // One file: its text, or why it could not be read.
-  void Add(const std::string& file, const std::string& text, const std::string& readFault) {
+  void Add(const std::string& realFile, const std::string& text, const std::string& readFault) {
+    const std::string file = pc::PrintableName(realFile);  // as messages name it
     // Two files whose names differ only in letter case are one file on many computers.
-    const auto [sameName, isNewFile] = fileNamed_.emplace(Lower(file), file);
+    const auto [sameName, isNewFile] = fileNamed_.emplace(Lower(realFile), file);
     if (!isNewFile) {
       checked_.report.errors.push_back(
           file + ": another board file, " + fs::path(sameName->second).filename().string() +
@@ -151,6 +159,37 @@ std::vector<std::string> EntryNamesOf(const std::string& folder) {
   return names;
 }
 
+// Puts `text` in `file` through a new file in the same folder renamed over it, so that the file
+// holds the old text or the new one whole, never a part of either, and a write that fails keeps
+// the old one. A symbolic link at `file` is refused and left as it is: it is never followed. The
+// reason it was not written, or "".
+std::string ReplaceFileText(const std::string& file, const std::string& text) {
+  struct stat info;
+  if (::lstat(file.c_str(), &info) == 0) {
+    if (S_ISLNK(info.st_mode)) return "it is a symbolic link, which is not followed";
+    if (!S_ISREG(info.st_mode)) return "it is not a plain file";
+  }
+  std::string temporary = file + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return std::strerror(errno);
+  // mkstemp makes the file for its owner alone; the report is as readable as any new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  std::string fault;
+  if (::fchmod(fd, 0666 & ~mask) != 0) fault = std::strerror(errno);
+  for (std::size_t done = 0; fault.empty() && done < text.size();) {
+    const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) fault = wrote < 0 ? std::strerror(errno) : "nothing could be written";
+    if (wrote > 0) done += static_cast<std::size_t>(wrote);
+  }
+  if (fault.empty() && ::fsync(fd) != 0) fault = std::strerror(errno);
+  if (::close(fd) != 0 && fault.empty()) fault = std::strerror(errno);
+  if (fault.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) fault = std::strerror(errno);
+  if (!fault.empty()) ::unlink(temporary.c_str());
+  return fault;
+}
+
 }  // namespace
 
 std::string ReadBoardFile(const std::string& file, std::string& text) {
@@ -201,8 +240,9 @@ std::string BoardFileNameFault(const std::string& file) {
   std::size_t end = Lower(name).find(extension);
   if (end == std::string::npos || end == 0) end = name.rfind('.');
   if (end == std::string::npos || end == 0) end = name.size();
-  return file + ": the game reads only files whose names end in \".board\"; rename the file to " +
-         name.substr(0, end) + extension;
+  return pc::PrintableName(file) +
+         ": the game reads only files whose names end in \".board\"; rename the file to " +
+         pc::PrintableName(name.substr(0, end)) + extension;
 }
 
 std::vector<std::string> MisnamedBoardFilesOf(const std::string& folder) {
@@ -245,14 +285,14 @@ std::string AnswerKeyOfText(const BoardFileText& file) {
   if (!checked.report.errors.empty()) throw BoardFileError(checked.report.errors);
   const boardsource::BoardSource& board = checked.boards.front();
   return boardsource::AnswerKeyText(
-      board, board.name + " (from " + fs::path(file.file).filename().string() +
+      board, board.name + " (from " + pc::PrintableName(fs::path(file.file).filename().string()) +
                  ", after the eight built-in boards in the chooser)");
 }
 
 std::string AnswerKeyOfFile(const std::string& file) {
   std::string text;
   const std::string readFault = ReadBoardFile(file, text);
-  if (!readFault.empty()) throw BoardFileError({file + ": " + readFault});
+  if (!readFault.empty()) throw BoardFileError({pc::PrintableName(file) + ": " + readFault});
   return AnswerKeyOfText({file, text});
 }
 
@@ -281,21 +321,21 @@ CheckedBoards CheckStart(const StartBoards& boards, std::string& folder,
     const fs::file_status status = fs::status(folder, error);
     const bool missing = status.type() == fs::file_type::not_found;
     if (error && !missing) {
-      folderErrors.push_back(folder + ": the folder cannot be read");
+      folderErrors.push_back(pc::PrintableName(folder) + ": the folder cannot be read");
       folderFault = folderErrors.back();
     } else if (fs::is_directory(status)) {
       fs::directory_iterator readable(folder, error);
-      if (error) folderErrors.push_back(folder + ": the folder cannot be read");
+      if (error) folderErrors.push_back(pc::PrintableName(folder) + ": the folder cannot be read");
       if (error) folderFault = folderErrors.back();
       files = BoardFilesOf(folder);
       for (const std::string& fault : MisnamedBoardFilesOf(folder)) folderErrors.push_back(fault);
     } else if (boards.folderGiven) {
-      folderErrors.push_back(folder + (missing ? ": there is no such folder"
+      folderErrors.push_back(pc::PrintableName(folder) + (missing ? ": there is no such folder"
                                                : ": this is not a folder"));
       folderFault = folderErrors.back();
     } else if (!missing) {
       // The default boards folder is a file: no board of the teacher's would ever be read.
-      folderErrors.push_back(folder + ": this is a file, not a folder; the game reads your "
+      folderErrors.push_back(pc::PrintableName(folder) + ": this is a file, not a folder; the game reads your "
                                       "boards from a folder of this name: rename the file and "
                                       "make the folder");
     }
@@ -348,11 +388,13 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
   const fs::path dataFolder = fs::path(errorsFile).parent_path();
   if (report.errors.empty() && !fs::is_directory(dataFolder, error)) return report;
   fs::create_directories(dataFolder, error);
-  std::ofstream out(errorsFile, std::ios::binary | std::ios::trunc);
+  std::ostringstream out;
   out << "QUIBBLEX: the boards read when the game started last (rewritten at every start)\n"
       << "Read from: ";
-  std::string sources = folder.empty() ? "" : "the folder " + folder;
-  for (const std::string& file : boards.files) sources += (sources.empty() ? "" : ", ") + file;
+  std::string sources = folder.empty() ? "" : "the folder " + pc::PrintableName(folder);
+  for (const std::string& file : boards.files) {
+    sources += (sources.empty() ? "" : ", ") + pc::PrintableName(file);
+  }
   out << (sources.empty() ? "no boards folder" : sources) << "\n\n";
   if (report.errors.empty()) {
     out << "No board was left out.\n";
@@ -366,11 +408,12 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
     out << (i ? ", " : "") << report.boardNames[i];
   }
   out << "\n";
-  out.close();
-  if (!out) {
-    messages << "quibblex: " << errorsFile << " cannot be written\n";
+  const std::string fault = ReplaceFileText(errorsFile, out.str());
+  if (!fault.empty()) {
+    messages << "quibblex: " << pc::PrintableName(errorsFile) << " cannot be written (" << fault
+             << ")\n";
   } else if (!report.errors.empty()) {
-    messages << "(this list is also in " << errorsFile << ")\n";
+    messages << "(this list is also in " << pc::PrintableName(errorsFile) << ")\n";
   }
   return report;
 }

@@ -10,9 +10,11 @@
 #include "app/start.h"
 #include "hosts/desktop/boards_notice.h"
 #include "hosts/desktop/sdl_host.h"
+#include "pc/stdstreams.h"
 #include "quibblex_version.h"
 
 int main(int argc, char** argv) {
+  pc::GuardStandardStreams("quibblex", kUsageErrorStatus);
   HostStart start;
   start.version = kQuibblexVersion;
   start.helpNotes = pc::BoardsHelpText(DefaultBoardsFolder(), BoardsErrorsFile());

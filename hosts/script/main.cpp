@@ -15,6 +15,8 @@
 #include "quibblex_version.h"
 #include "hosts/script/runner.h"
 #include "hosts/script/script.h"
+#include "pc/printablename.h"
+#include "pc/stdstreams.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ int UsageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pc::GuardStandardStreams("quibblex-script", runner::kBadUsage);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string scriptPath;
   runner::RunOptions options;
@@ -74,25 +77,15 @@ int main(int argc, char** argv) {
   if (scriptPath.empty()) return UsageError("no script given");
   if (!haveOut || options.outDir.empty()) return UsageError("no output folder given (--out DIR)");
 
-  std::error_code statusError;
-  if (std::filesystem::is_directory(scriptPath, statusError)) {
-    std::cerr << scriptPath << ": cannot read the script (a folder)\n";
+  std::string text;
+  const std::string readFault = runner::ReadScriptFile(scriptPath, text);
+  if (!readFault.empty()) {
+    std::cerr << pc::PrintableName(scriptPath) << ": " << readFault << "\n";
     return runner::kBadUsage;
   }
-  std::ifstream in(scriptPath, std::ios::binary);
-  if (!in) {
-    std::cerr << scriptPath << ": cannot read the script\n";
-    return runner::kBadUsage;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    std::cerr << scriptPath << ": cannot read the script\n";
-    return runner::kBadUsage;
-  }
-  const runner::ParsedScript script = runner::ParseScript(text.str());
+  const runner::ParsedScript script = runner::ParseScript(text);
   if (script.error) {
-    std::cerr << scriptPath << ":" << script.error->line << ": " << script.error->message << "\n";
+    std::cerr << pc::PrintableName(scriptPath) << ":" << script.error->line << ": " << script.error->message << "\n";
     return runner::kBadUsage;
   }
 

@@ -9,6 +9,7 @@
 
 #include "hosts/shared/soundlog.h"
 #include "pc/machine.h"
+#include "pc/printablename.h"
 #include "hosts/script/snapshot.h"
 #include "hosts/script/state_file.h"
 
@@ -29,7 +30,7 @@ void WriteStateFile(const std::string& path, const GameState& state) {
   std::ofstream out(path, std::ios::binary);
   out << FormatState(state);
   out.close();  // what is still buffered is written here, and may fail here
-  if (!out) throw OutputFailure{"cannot write " + path};
+  if (!out) throw OutputFailure{"cannot write " + pc::PrintableName(path)};
 }
 
 }  // namespace
@@ -59,8 +60,9 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   std::error_code made;
   std::filesystem::create_directories(options.outDir, made);
   if (made || !std::filesystem::is_directory(options.outDir)) {
-    report.summary = "runner stopped: cannot make the output folder " + options.outDir;
-    report.messages.push_back("cannot make the output folder " + options.outDir);
+    const std::string folder = pc::PrintableName(options.outDir);
+    report.summary = "runner stopped: cannot make the output folder " + folder;
+    report.messages.push_back("cannot make the output folder " + folder);
     report.exitStatus = kBadUsage;
     return report;
   }
@@ -161,7 +163,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
     log.flush();
     log.close();  // a full disk shows only once the buffer is written out
     if (!log) {
-      report.messages.push_back("cannot write " + options.soundLogPath);
+      report.messages.push_back("cannot write " + pc::PrintableName(options.soundLogPath));
       if (report.exitStatus == 0) report.exitStatus = kBadUsage;
     }
   }

@@ -1,6 +1,10 @@
 // Parsing of runner scripts into commands, with a clear message for the first bad line.
 #include "hosts/script/script.h"
 
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
 namespace runner {
 
 namespace {
@@ -110,6 +114,24 @@ ParsedScript ParseScript(std::string_view text) {
     parsed.commands.push_back(std::move(command));
   }
   return parsed;
+}
+
+std::string ReadScriptFile(const std::string& path, std::string& text) {
+  std::error_code statusError;
+  if (std::filesystem::is_directory(path, statusError)) return "cannot read the script (a folder)";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read the script";
+  // One byte past the limit tells a file that is too big without reading all of it.
+  text.assign(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return "cannot read the script";
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    text.clear();
+    return "the script has more than " + std::to_string(kMaxScriptBytes) +
+           " bytes, the limit of a script";
+  }
+  return "";
 }
 
 }  // namespace runner

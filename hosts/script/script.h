@@ -1,6 +1,7 @@
 // The runner's script language: one command a line ("key", "press", "wait", "snap", "state"),
 // "#" starts a comment, blank lines are ignored. Parsing checks every line before a run starts.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,14 @@ struct ParsedScript {
 inline constexpr pc::Cycles kMaxScriptWaitCycles = 1000 * 86400 * pc::kTimerHz;
 
 ParsedScript ParseScript(std::string_view text);
+
+// A script holds at most this many bytes (a whole game's keys take a few kilobytes); a bigger
+// file, or an endless one such as a device, is a bad script.
+inline constexpr std::size_t kMaxScriptBytes = 4 * 1024 * 1024;
+
+// Reads the script file at `path` into `text`, at most kMaxScriptBytes of it; the reason it
+// cannot be used ("cannot read the script", "the script has more than ... bytes"), or "".
+std::string ReadScriptFile(const std::string& path, std::string& text);
 
 // Names for snapshot and state files: letters, digits, "_", "-" and ".", not starting with ".".
 bool IsGoodOutputName(std::string_view name);

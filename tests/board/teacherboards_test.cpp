@@ -1,11 +1,16 @@
 // Teachers' boards read at run time: the board files of a folder, the checks and the boards left
 // out with their messages, the boards installed after the eight and built by BuildBoard through
 // the one read position, the limit on their number, the answer key of a file, and the desktop
-// start (the boards folder, --boards, a board file, the errors file beside the boards folder).
+// start (the boards folder, --boards, a board file, the errors file beside the boards folder,
+// replaced whole and never through a link), and file names with control characters in messages.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -401,6 +406,90 @@ TEST_F(TeacherBoardsTest, ADefaultBoardsFolderThatIsAFileIsTold) {
                                      "from a folder of this name: rename the file and make the "
                                      "folder"});
   EXPECT_EQ(report.folderFault, "");
+}
+
+TEST_F(TeacherBoardsTest, TheErrorsFileIsReplacedWholeAndNeverWrittenThroughALink) {
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  Write("quibblex/boards/bad.board", "name: Bad\n");
+  const fs::path errorsFile = root_ / "quibblex/boards-errors.txt";
+  const std::string refused = "quibblex: " + errorsFile.string() +
+                              " cannot be written (it is a symbolic link, which is not followed)\n";
+
+  // A link to another file: that file keeps its text; a link to no file makes none.
+  const fs::path other = Write("notes.txt", "the teacher's notes\n");
+  for (const fs::path& target : {other, root_ / "missing.txt"}) {
+    fs::create_symlink(target, errorsFile);
+    std::ostringstream messages;
+    LoadStartBoards(StartBoards{}, messages);
+    EXPECT_NE(messages.str().find(refused), std::string::npos) << messages.str();
+    EXPECT_TRUE(fs::is_symlink(errorsFile));
+    fs::remove(errorsFile);
+  }
+  EXPECT_EQ(ReadFile(other), "the teacher's notes\n");
+  EXPECT_FALSE(fs::exists(root_ / "missing.txt"));
+
+  // A report, then a start whose write fails (files are limited to 64 bytes in a child
+  // process): the report before it is kept whole, and no half-written file is left beside it.
+  std::ostringstream messages;
+  LoadStartBoards(StartBoards{}, messages);
+  const std::string before = ReadFile(errorsFile);
+  ASSERT_NE(before.find("bad.board:1: the Daily Double is missing"), std::string::npos) << before;
+  Write("quibblex/boards/Good.board", BoardText("Good"));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::ostringstream childMessages;
+    LoadStartBoards(StartBoards{}, childMessages);
+    _exit(childMessages.str().find(" cannot be written (") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was not told";
+  EXPECT_EQ(ReadFile(errorsFile), before);
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(root_ / "quibblex")) {
+    entries.push_back(entry.path().filename().string());
+  }
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"boards", "boards-errors.txt"}));
+}
+
+TEST_F(TeacherBoardsTest, ControlCharactersInFileNamesAreEscapedInMessagesAndTheReport) {
+  setenv("XDG_DATA_HOME", root_.c_str(), 1);
+  Write("quibblex/boards/Red\x1b[31m.board", "name: Red\n");
+  Write("quibblex/boards/Two\nLines.BOARD", BoardText("Two"));
+  const std::string boards = Path("quibblex/boards");
+  std::ostringstream messages;
+  const TeacherBoardsReport report = LoadStartBoards(StartBoards{}, messages);
+  ASSERT_GE(report.errors.size(), 2u);
+  EXPECT_EQ(report.errors[0], boards + "/Two\\x0ALines.BOARD: the game reads only files whose names "
+                                       "end in \".board\"; rename the file to Two\\x0ALines.board");
+  EXPECT_EQ(report.errors[1].rfind(boards + "/Red\\x1B[31m.board:1: the Daily Double is missing", 0),
+            0u)
+      << report.errors[1];
+  const std::string written = ReadFile(root_ / "quibblex/boards-errors.txt");
+  for (const std::string& text : {messages.str(), written}) {
+    for (const char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << text;
+    EXPECT_NE(text.find(boards + "/Red\\x1B[31m.board:1:"), std::string::npos) << text;
+  }
+
+  // A folder or file named on the command line, and the answer key of a file.
+  StartBoards given;
+  given.folder = Path("no\tfolder");
+  given.folderGiven = true;
+  given.files = {Path("Bell\a.board")};
+  EXPECT_EQ(LoadStartBoards(given, messages).errors,
+            (std::vector<std::string>{Path("no\\x09folder") + ": there is no such folder",
+                                      Path("Bell\\x07.board") + ": there is no such file"}));
+  EXPECT_NE(ReadFile(root_ / "quibblex/boards-errors.txt").find("Read from: the folder " +
+                                                                 Path("no\\x09folder") + ", " +
+                                                                 Path("Bell\\x07.board") + "\n"),
+            std::string::npos);
+  const fs::path key = Write("Key\x7f.board", BoardText("Key"));
+  EXPECT_NE(AnswerKeyOfFile(key.string()).find("(from Key\\x7F.board,"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The three programs asked for their help and version (stdout, status 0) and given an unknown
-// option (the usage on stderr, status 2), and the game started where there is no display. None
-// of these lines opens a window.
+// option (the usage on stderr, status 2); every command that prints, with its output on a full
+// disk or a closed stdout (a failure, status 2); the game started where there is no display.
+// None of these lines opens a window.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -77,6 +78,82 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramCommandLine,
                            for (char& c : name) if (c == '-') c = '_';
                            return name;
                          });
+
+// Output that could not be written is a failure told on stderr, never a cut or empty file with
+// status 0: each command that prints, with stdout on a full disk and with stdout closed.
+TEST(ProgramOutput, OutputThatCannotBeWrittenIsAFailureWithAMessage) {
+  const fs::path dir = fs::path(QX_CLI_WORK_DIR) / "output";
+  fs::create_directories(dir);
+  const std::string script = (dir / "wait.qxs").string();
+  std::ofstream(script) << "wait 1t\n";
+  const struct {
+    const char* program;
+    std::string arguments;
+  } commands[] = {
+      {"quibblex", "--help"},
+      {"quibblex", "--version"},
+      {"quibblex-boards", "--help"},
+      {"quibblex-boards", "--version"},
+      {"quibblex-boards", "list"},
+      {"quibblex-boards", "key Sample"},  // more than a stdio buffer
+      {"quibblex-boards", "check"},
+      {"quibblex-boards", "new Volcano"},
+      {"quibblex-script", "--help"},
+      {"quibblex-script", "--version"},
+      {"quibblex-script", script + " --out " + (dir / "out").string()},  // the summary line
+  };
+  for (const auto& command : commands) {
+    for (const char* stdoutTo : {"> /dev/full", ">&-"}) {
+      const std::string err = (dir / "err").string();
+      const std::string line = "\"" + std::string(QX_BIN_DIR) + "/" + command.program + "\" " +
+                               command.arguments + " " + stdoutTo + " 2> \"" + err +
+                               "\" < /dev/null";
+      const int raw = std::system(line.c_str());
+      const std::string what = std::string(command.program) + " " + command.arguments + " " + stdoutTo;
+      ASSERT_TRUE(WIFEXITED(raw)) << what;
+      EXPECT_EQ(WEXITSTATUS(raw), 2) << what;
+      const std::string message = std::string(command.program) + ": the output could not be written";
+      EXPECT_NE(ReadFile(err).find(message), std::string::npos) << what << ": " << ReadFile(err);
+    }
+  }
+}
+
+// A file name with control characters (an escape sequence that would recolour the terminal, a
+// newline that would split a line) is shown with those bytes escaped, as \xHH, in every message.
+TEST(ProgramMessages, ControlCharactersInFileNamesAreEscaped) {
+  const fs::path dir = fs::path(QX_CLI_WORK_DIR) / "names";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "boards");
+  const std::string red = "\x1b[31m";
+  std::ofstream(dir / "boards" / ("Bad" + red + ".board")) << "name: Bad\n";
+  std::ofstream(dir / "boards" / "Two\nLines.BOARD") << "name: Two\n";
+  std::ofstream(dir / "wait.qxs") << "wait 1t\n";
+  const std::string d = dir.string();
+  const struct {
+    const char* program;
+    std::string arguments;  // single-quoted for the shell
+    std::string shown;      // what stderr must hold
+  } commands[] = {
+      {"quibblex", "'" + red + "notes.txt'", "'\\x1B[31mnotes.txt' is not a board file"},
+      {"quibblex-boards", "check '" + d + "/boards'", "/Bad\\x1B[31m.board:1: "},
+      {"quibblex-boards", "check '" + d + "/boards'", "/Two\\x0ALines.BOARD: the game reads only"},
+      {"quibblex-boards", "key '" + d + "/boards/Bad" + red + ".board'", "/Bad\\x1B[31m.board:1: "},
+      {"quibblex-boards", "key '" + red + "Quiz'", "no board named \"\\x1B[31mQuiz\""},
+      {"quibblex-boards", "new 'Quiz" + red + "'", "name \"Quiz\\x1B[31m\" holds"},
+      {"quibblex-script", "'" + d + "/" + red + ".qxs' --out '" + d + "/out'",
+       "/\\x1B[31m.qxs: cannot read the script"},
+      {"quibblex-script", "'" + d + "/wait.qxs' --out '/dev/null/" + red + "'",
+       "cannot make the output folder /dev/null/\\x1B[31m"},
+  };
+  for (const auto& command : commands) {
+    const RunOutput run = RunProgram(command.program, command.arguments);
+    const std::string what = std::string(command.program) + " " + command.arguments;
+    EXPECT_NE(run.err.find(command.shown), std::string::npos) << what << "\n" << run.err;
+    for (const char c : run.out + run.err) {
+      EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 32) << what << "\n" << run.err;
+    }
+  }
+}
 
 TEST(GameCommandLine, ABadLineNamesWhatIsWrong) {
   for (const char* line : {"--boards", "notes.txt", "-w"}) {

@@ -3,12 +3,14 @@
 # unpacks it, and starts the packaged game under a virtual X display: the setup is answered, the
 # first board opens (which needs the pictures from ../share/quibblex) and F4 must end the game
 # with status 0.
-#   tests/install/check_install.sh BUILD_DIR
+#   tests/install/check_install.sh BUILD_DIR WINDOW_SETTLE
 # Exit status 0 when all is well, 77 when the check cannot run here (no virtual display), 1 on a
 # fault.
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+window_settle=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/quibblex-install.XXXXXX")
 game_pid=
 cleanup() {
@@ -71,79 +73,26 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/org.quibblex
 [ -n "$wm_class" ] || fail "the menu entry names no StartupWMClass"
 
 # ---- the packaged game under a virtual display ----------------------------------------------
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "install check: SKIPPED the game start (Xvfb or xdotool missing)"
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null || [ ! -x "$window_settle" ]; then
+  echo "install check: SKIPPED the game start (Xvfb, xdotool or the window helper missing)"
   exit 77
 fi
-display=
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$n" xdotool getmouselocation >/dev/null 2>&1 && { display=":$n"; break; }
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  [ -n "$display" ] && break
-  kill "$xvfb_pid" 2>/dev/null || true
-done
-if [ -z "$display" ]; then
+. "$here/../support/game_window.sh"
+if ! start_display; then
   echo "install check: SKIPPED the game start (the virtual display did not start)"
   exit 77
 fi
-trap 'cleanup; kill "$xvfb_pid" 2>/dev/null || true' EXIT
-export DISPLAY=$display
+trap 'stop_display; cleanup' EXIT
 
-# One run of the packaged game: the setup answered with keys `delay` seconds apart, then F4.
-# Status 0 when it ended with status 0 on F4, 2 when it did not end (keys typed too early can be
-# lost to the setup's keyboard flushes on a slow machine), 1 on a fault.
-play_once() {
-  local delay=$1 status window
-  # An empty data folder: a teacher's boards left out would stop the start at their message box.
-  XDG_DATA_HOME="$work/data" "$root/bin/quibblex" --window >"$work/game.out" 2>"$work/game.err" &
-  game_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -1)
-  [ -n "$window" ] || { echo "the game's window did not appear: $(cat "$work/game.err")"; return 1; }
-  xdotool search --class "^$wm_class\$" 2>/dev/null | grep -qx "$window" \
-    || { echo "the game's window is not of the class $wm_class that its menu entry names"; return 1; }
-  xdotool windowfocus --sync "$window" >/dev/null 2>&1 || true
-  sleep 1
-  # One team (Q, OWLS), no clock, no sound; then the first board.
-  for key in 1 q o w l s Return space n n Return; do
-    xdotool key "$key"
-    sleep "$delay"
-  done
-  sleep 2
-  # F4 on the board ends the game; sent again in case the board came up late.
-  for _ in 1 2 3 4 5; do
-    kill -0 "$game_pid" 2>/dev/null || break
-    xdotool key F4
-    for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    kill "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=
-    return 2
-  fi
-  wait "$game_pid" && status=0 || status=$?
-  game_pid=
-  if grep -E "File not|picture" "$work/game.err"; then
-    echo "the game reported a picture fault"
-    return 1
-  fi
-  [ "$status" -eq 0 ] || { echo "the game ended with status $status: $(cat "$work/game.err")"; return 1; }
-  return 0
-}
-
-result=0
-play_once 0.4 || result=$?
-if [ "$result" -eq 2 ]; then
-  echo "install check: the game did not end on F4; once more with slower keys"
-  result=0
-  play_once 1.0 || result=$?
+# The packaged game: the setup answered key by key as its window settles, then F4 on the board.
+# An empty data folder: a teacher's boards left out would stop the start at their message box.
+XDG_DATA_HOME=$work/data "$root/bin/quibblex" --window >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+status=0
+play_to_board_and_end "$game_pid" "$wm_class" || status=$?
+game_pid=
+if grep -E "File not|picture" "$work/game.err"; then
+  fail "the packaged game reported a picture fault"
 fi
-[ "$result" -eq 2 ] && fail "the game did not end on F4: $(cat "$work/game.err")"
-[ "$result" -eq 0 ] || fail "the packaged game failed"
+[ "$status" -eq 0 ] || fail "the packaged game ended with status $status: $(cat "$work/game.err")"
 echo "install check: installed tree, package and packaged game all fine"

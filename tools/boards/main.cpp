@@ -20,6 +20,8 @@
 #include "board/source/text.h"
 #include "board/teacherboards.h"
 #include "pc/datafolder.h"
+#include "pc/printablename.h"
+#include "pc/stdstreams.h"
 #include "quibblex_version.h"
 
 #ifndef QX_BOARD_SOURCE_DIR
@@ -50,7 +52,7 @@ void PrintUsage(std::ostream& out) {
          "       quibblex-boards new NAME > NAME.board\n"
          "       quibblex-boards --help | --version\n"
          "The board folder defaults to the board sources the game was built from ("
-      << DefaultBoardFolder() << ").\n";
+      << pc::PrintableName(DefaultBoardFolder()) << ").\n";
 }
 
 // The characters that have big letters in the game as built: those its glyph index names.
@@ -86,7 +88,7 @@ int List() {
                                                          : BoardFilesOf(folder);
   if (!files.empty()) {
     const TeacherBoardsReport report = CheckTeacherBoards(files);
-    std::cout << "\nThen your boards in " << folder << ":";
+    std::cout << "\nThen your boards in " << pc::PrintableName(folder) << ":";
     if (report.boardNames.empty()) std::cout << " none can be played";
     for (std::size_t i = 0; i < report.boardNames.size(); ++i) {
       std::cout << (i ? ", " : " ") << report.boardNames[i];
@@ -94,7 +96,7 @@ int List() {
     std::cout << "\n";
     if (report.boardNames.size() < files.size()) {
       std::cout << "(" << files.size() - report.boardNames.size() << " of the " << files.size()
-                << " files there are left out; quibblex-boards check " << folder
+                << " files there are left out; quibblex-boards check " << pc::PrintableName(folder)
                 << " says why)\n";
     }
   }
@@ -117,9 +119,10 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
     std::string file =
         isFile ? nameOrFile : TeacherBoardFileNamed(DefaultBoardsFolder(), nameOrFile);
     if (file.empty() || folderGiven) {
-      std::cerr << "quibblex-boards: no board named \"" << nameOrFile << "\"; the boards are:";
+      std::cerr << "quibblex-boards: no board named \"" << pc::PrintableName(nameOrFile)
+                << "\"; the boards are:";
       for (const char* boardName : kBuiltInBoardNames) std::cerr << " " << boardName;
-      std::cerr << "\nand the board files in " << DefaultBoardsFolder()
+      std::cerr << "\nand the board files in " << pc::PrintableName(DefaultBoardsFolder())
                 << "; or give the board's file, e.g. quibblex-boards key MyBoard.board\n";
       return 2;
     }
@@ -137,7 +140,7 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
   const boardsource::BoardSource board =
       boardsource::ParseBoardSource(text, path, kBuiltInBoardNames[index], GameBigLetters());
   if (boardsource::BuildBoardRecord(board) != BoardRecordText(index)) {
-    std::cerr << "note: the game was built from another version of " << board.fileName
+    std::cerr << "note: the game was built from another version of " << pc::PrintableName(board.fileName)
               << "; rebuild the game to play the board this key shows\n";
   }
   std::cout << boardsource::AnswerKeyText(board, std::string(kBuiltInBoardNames[index]) + " (number " +
@@ -155,15 +158,16 @@ bool CheckBuiltInSources(const std::string& folder) {
     std::string text;
     const std::string readFault = ReadBoardFile(path, text);
     if (!readFault.empty()) {
-      std::cerr << path << ": " << readFault << "\n";
+      std::cerr << pc::PrintableName(path) << ": " << readFault << "\n";
       good = false;
       continue;
     }
-    const boardsource::BoardCheck check = boardsource::CheckBoardSource(text, path, name, bigLetters);
+    const boardsource::BoardCheck check = boardsource::CheckBoardSource(text, pc::PrintableName(path), name,
+                                                                        bigLetters);
     for (const auto& error : check.errors) std::cerr << error.what() << "\n";
     good = good && check.errors.empty();
   }
-  if (good) std::cout << "All eight boards in " << folder << " can be laid out.\n";
+  if (good) std::cout << "All eight boards in " << pc::PrintableName(folder) << " can be laid out.\n";
   return good;
 }
 
@@ -239,7 +243,7 @@ int New(const std::string& name) {
     fault = "the name \"" + name + "\" is already used by a built-in board; choose another name";
   }
   if (!fault.empty()) {
-    std::cerr << "quibblex-boards: " << fault << "\n";
+    std::cerr << "quibblex-boards: " << pc::PrintableName(fault) << "\n";  // it quotes the name
     return 2;
   }
   std::ostringstream out;
@@ -249,7 +253,7 @@ int New(const std::string& name) {
       << "# are not read. To see what is still missing or wrong, run\n"
       << "#     quibblex-boards check " << name << ".board\n"
       << "# When it passes, put the file into the boards folder\n"
-      << "#     " << DefaultBoardsFolder() << "\n"
+      << "#     " << pc::PrintableName(DefaultBoardsFolder()) << "\n"
       << "# or start the game with it:  quibblex " << name << ".board\n"
       << "#\n"
       << "# A clue is the ANSWER the class sees in big letters, then \"|\", then the response\n"
@@ -280,6 +284,7 @@ int New(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  pc::GuardStandardStreams("quibblex-boards", 2);
   const std::string command = argc > 1 ? argv[1] : "";
   if (argc == 2 && (command == "--help" || command == "-h")) {
     PrintUsage(std::cout);
@@ -299,7 +304,9 @@ int main(int argc, char** argv) {
     }
     if (command == "new" && argc == 3) return New(argv[2]);
   } catch (const std::exception& fault) {
-    std::cerr << fault.what() << "\n";
+    // Each line of it as a message, a file it names escaped.
+    std::istringstream lines(fault.what());
+    for (std::string line; std::getline(lines, line);) std::cerr << pc::PrintableName(line) << "\n";
     return 1;
   }
   PrintUsage(std::cerr);

@@ -227,6 +227,23 @@ TEST_F(ScriptProgramTest, ABoardsFolderThatCannotBeReadIsStatus2) {
   if (lockedReadable) GTEST_SKIP() << "a folder without permissions is readable here (root)";
 }
 
+// An endless script (a device) or one past the size limit is a bad script, read no further.
+TEST_F(ScriptProgramTest, AScriptPastTheSizeLimitIsABadScript) {
+  const std::string tooBig = "the script has more than 4194304 bytes, the limit of a script\n";
+  const RunOutput endless = Run("/dev/zero --out " + Out());
+  EXPECT_EQ(endless.status, 2);
+  EXPECT_EQ(endless.err, "/dev/zero: " + tooBig);
+  EXPECT_EQ(endless.out, "");
+
+  std::string text;
+  while (text.size() <= 4 * 1024 * 1024) text += "wait 1t\n";
+  const fs::path script = Script(text);
+  const RunOutput big = Run(script.string() + " --out " + Out());
+  EXPECT_EQ(big.status, 2);
+  EXPECT_EQ(big.err, script.string() + ": " + tooBig);
+  EXPECT_FALSE(fs::exists(dir_ / "out"));
+}
+
 // A picture that is a FIFO or a folder: the game stops at once with the reason (status 3)
 // instead of waiting for ever on the FIFO. The runner is copied beside pictures of our own.
 TEST_F(ScriptProgramTest, APictureThatIsNoRegularFileEndsTheGameWithTheReason) {
