@@ -1,7 +1,7 @@
 # Puts the page's script modules, the game's WebAssembly and the game's script into the page
 # template: one file.
-#   cmake -DTEMPLATE=page.html -DMODULES=a.js,b.js -DSCRIPT=quibblex.js -DPAGE=quibblex.html
-#         -P make_page.cmake
+#   cmake -DTEMPLATE=page.html -DMODULES=a.js,b.js -DSCRIPT=quibblex.js -DWASM=quibblex.wasm
+#         -DPAGE=quibblex.html -P make_page.cmake
 file(READ ${TEMPLATE} page)
 string(REPLACE "," ";" modules "${MODULES}")
 set(page_script "")
@@ -11,22 +11,17 @@ foreach(module ${modules})
   string(APPEND page_script "// ---- ${name} ----\n${text}")
 endforeach()
 file(READ ${SCRIPT} script)
-# The WebAssembly goes into an element of its own, ahead of the game's script, so that the page
-# compiles it while the browser reads the script (page_compile.js); the script's own copy is left
-# empty.
-set(prefix "wasmBinaryFile=\"data:application/octet-stream;base64,")
-string(FIND "${script}" "${prefix}" at)
-if(at LESS 0)
-  message(FATAL_ERROR "${SCRIPT}: the embedded WebAssembly is not where it was expected")
+# The WebAssembly goes into an element of its own, ahead of the game's script, gzip-packed and
+# in base64, so that the page unpacks and compiles it while the browser reads the script
+# (page_compile.js).
+execute_process(COMMAND gzip -9 -n -c ${WASM} OUTPUT_FILE ${PAGE}.wasm.gz RESULT_VARIABLE failed)
+if(NOT failed)
+  execute_process(COMMAND base64 -w 0 ${PAGE}.wasm.gz OUTPUT_VARIABLE wasm RESULT_VARIABLE failed)
 endif()
-string(LENGTH "${prefix}" prefix_length)
-math(EXPR from "${at} + ${prefix_length}")
-string(SUBSTRING "${script}" ${from} -1 rest)
-string(FIND "${rest}" "\"" length)
-string(SUBSTRING "${rest}" 0 ${length} wasm)
-string(SUBSTRING "${script}" 0 ${from} head)
-string(SUBSTRING "${rest}" ${length} -1 tail)
-set(script "${head}${tail}")
+if(failed)
+  message(FATAL_ERROR "${WASM}: the WebAssembly could not be packed into the page")
+endif()
+file(REMOVE ${PAGE}.wasm.gz)
 # Each script sits inside a <script> element, which the first "</script" would close.
 foreach(part page_script script)
   string(REPLACE "</script" "<\\/script" ${part} "${${part}}")

@@ -42,7 +42,7 @@ target_link_options(quibblex PRIVATE ${embedded}
   # source reader) is left as it is: Asyncify would otherwise make a copy of every function that
   # calls through a pointer or allocates, which the page would load and compile for nothing.
   "SHELL:-sASYNCIFY_REMOVE=['std::*','void std::*','int std::*','bool std::*','operator new*','__cxxabiv1::*','boardsource::*','dlmalloc','dlfree','printf_core','pop_arg','out','vsnprintf','snprintf','vsscanf','strtox*']"
-  -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
   # The game's own functions for the page are exported by EMSCRIPTEN_KEEPALIVE where they are.
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 set(embedded_pictures ${QX_PICTURES})
@@ -59,7 +59,8 @@ set(page ${CMAKE_BINARY_DIR}/quibblex.html)
 add_custom_command(
   OUTPUT ${page}
   COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${web_dir}/page.html -DMODULES=${page_module_list}
-          -DSCRIPT=$<TARGET_FILE:quibblex> -DPAGE=${page} -P ${web_dir}/make_page.cmake
+          -DSCRIPT=$<TARGET_FILE:quibblex> -DWASM=$<TARGET_FILE_DIR:quibblex>/quibblex.wasm
+          -DPAGE=${page} -P ${web_dir}/make_page.cmake
   DEPENDS quibblex ${web_dir}/page.html ${web_dir}/make_page.cmake ${page_modules}
   COMMENT "Putting the game into one page: quibblex.html"
   VERBATIM)

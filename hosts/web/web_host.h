@@ -1,9 +1,9 @@
 // The browser host: the emulated PC in a web page (built with Emscripten). The picture goes to
 // the page's canvas at the display's own resolution, drawn only when it changed, and the page
 // scales it crisp into the window in its 4:3 shape; the page's key events go into the PC's
-// keyboard; the speaker's timetable is played with Web Audio once a key has been pressed (the
-// browser allows no sound before); whenever the program idles, the host sleeps (Asyncify) until
-// a page event or a timer wakes it.
+// keyboard; the speaker's timetable goes to the page's audio output (web_audio.h), which plays
+// the synthesiser's sound once a key has been pressed (the browser allows no sound before);
+// whenever the program idles, the host sleeps (Asyncify) until a page event or a timer wakes it.
 #pragma once
 #include <memory>
 #include <string>
