@@ -16,7 +16,7 @@ inline constexpr float kSpeakerVolume = 0.2f;
 // Every tone starts and ends on a ramp of 1/3000 s (16 samples at 48 kHz), at least 4 samples:
 // no clicks.
 inline constexpr int kRampSamplesPerSecond = 3000;
-inline int RampSamples(int sampleRateHz) {
+constexpr int RampSamples(int sampleRateHz) {
   return std::max(4, sampleRateHz / kRampSamplesPerSecond);
 }
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "hosts/shared/speakerout.h"
+#include "hosts/shared/audiosettings.h"
 
 namespace pc {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "hosts/shared/speakerout.h"
+#include "hosts/shared/audiosettings.h"
 
 namespace {
 
