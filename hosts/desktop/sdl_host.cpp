@@ -1,9 +1,8 @@
 // The SDL2 window host: time from the performance counter, the window and its picture, key
-// events into the PC's keyboard, and the speaker's timetable played by the audio thread.
+// events into the PC's keyboard, and the speaker's timetable handed to the audio device.
 #include "hosts/desktop/sdl_host.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -12,20 +11,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <vector>
 
-#include "hosts/shared/audiotimeline.h"
 #include "hosts/shared/blink.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "hosts/shared/render.h"
 #include "hosts/shared/scaling.h"
+#include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/sdl_display.h"
 #include "hosts/desktop/sdl_keymap.h"
 #include "hosts/desktop/startup_trace.h"
-#include "hosts/shared/squarewave.h"
 
 namespace pc {
 
@@ -35,15 +32,6 @@ constexpr char kWindowTitle[] = "QUIBBLEX";
 // The longest single sleep; the loop around it just sleeps again. Each wake-up looks through
 // the window's events and the display memory: a few seconds keep a waiting game asleep.
 constexpr int kLongestSleepMs = 5000;
-
-constexpr int kWantedSampleRateHz = 48000;
-constexpr int kWantedBufferSamples = 1024;
-constexpr float kVolume = 0.2f;              // of full scale: a modest speaker
-constexpr int kRampSamplesPerSecond = 3000;  // 1/3000 s ramps: 16 samples at 48 kHz
-// The audio device is closed after this long without sound, and opened again for the next one.
-constexpr double kQuietSecondsBeforeRelease = 2.0;
-
-constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
 
 constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
 
@@ -57,36 +45,6 @@ double SecondsSinceLocalMidnight() {
       std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
   fraction = std::clamp(fraction, 0.0, 0.999999);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
-
-// The audio library's own messages are not for the user: the host says in one line when there
-// is no sound. ALSA prints its errors (no card, no default device) through a handler of its own,
-// which is replaced by a silent one in the library SDL loads; SDL's audio log is dropped.
-void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
-
-SDL_LogOutputFunction defaultLogOutput = nullptr;
-void* defaultLogUserdata = nullptr;
-
-void SDLCALL LogWithoutAudio(void* userdata, int category, SDL_LogPriority priority,
-                             const char* message) {
-  if (category == SDL_LOG_CATEGORY_AUDIO) return;
-  if (defaultLogOutput != nullptr) defaultLogOutput(userdata, category, priority, message);
-}
-
-void SilenceAudioLibraries() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // The library stays loaded for the whole run, so SDL's own loading of it finds this one.
-  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-      set(&SilentAlsaHandler);
-    }
-  }
-  SDL_LogGetOutputFunction(&defaultLogOutput, &defaultLogUserdata);
-  SDL_LogSetOutputFunction(&LogWithoutAudio, defaultLogUserdata);
 }
 
 // Everything the picture is made from. When it has not changed since the last picture, the
@@ -137,24 +95,12 @@ struct SdlHost::State {
   DisplayState shown;
   DisplayState current;
 
-  // ---- Sound (the synth and the timeline belong to the audio thread under audioLock) ----
-  enum class AudioState {
-    Unknown,   // not looked for yet
-    Off,       // no device: the run is silent
-    Open,      // the device plays
-    Released,  // closed after a quiet while; opened again for the next sound
-  };
-  AudioState audio = AudioState::Unknown;  // main thread only
-  SDL_AudioDeviceID audioDevice = 0;
-  std::mutex audioLock;
-  std::optional<SquareWaveSynth> synth;
-  std::optional<AudioTimeline> timeline;
-  std::vector<SoundEntry> waiting;  // main thread only: for the device being opened
-  Cycles soundEnd = 0;              // main thread only: when the last scheduled sound ends
+  // ---- Sound ----
+  SdlAudio audio{[this] { return Now(); }};
+  bool audioStarted = false;
 
   void OpenWindow();
   void FinishFullscreen();
-  void OpenAudio();
   void CloseAll();
 
   void Present(bool blinkOn);
@@ -164,11 +110,6 @@ struct SdlHost::State {
   void ReleaseModifiers();
 
   void AttachSpeaker();
-  void OpenDevice();
-  void Schedule(const SoundEntry& entry);
-  void ReleaseAudioWhenQuiet(Cycles now);
-  Cycles AudioWakeAt(Cycles now) const;
-  static void SDLCALL AudioCallback(void* userdata, Uint8* stream, int bytes);
 };
 
 // ---- Window ---------------------------------------------------------------------------------
@@ -358,113 +299,14 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
 
 // ---- Sound ----------------------------------------------------------------------------------
 
-void SdlHost::State::OpenAudio() {
-  if (audio != AudioState::Unknown) return;
-  SilenceAudioLibraries();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    audio = AudioState::Off;
-    std::cerr << kSoundOffMessage << std::endl;
-    return;
-  }
-  audio = AudioState::Released;
-  OpenDevice();
-  if (audio != AudioState::Open) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  soundEnd = std::max(soundEnd, Now());  // released again after a quiet while
-}
-
-// Opens the device (again) and puts its samples in step with machine time: sound due now plays
-// the lead's time later. Without a device, the rest of the run is silent.
-void SdlHost::State::OpenDevice() {
-  SDL_AudioSpec wanted{};
-  wanted.freq = kWantedSampleRateHz;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 1;
-  wanted.samples = kWantedBufferSamples;
-  wanted.callback = &State::AudioCallback;
-  wanted.userdata = this;
-  SDL_AudioSpec obtained{};
-  audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (audioDevice == 0) {
-    audio = AudioState::Off;
-    std::cerr << kSoundOffMessage << std::endl;
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> hold(audioLock);
-    // Two buffers and 20 ms: what the device may hold before a sound due now is heard.
-    const std::int64_t leadSamples = 2 * std::int64_t{obtained.samples} + obtained.freq / 50;
-    synth.emplace(obtained.freq, kVolume, std::max(4, obtained.freq / kRampSamplesPerSecond));
-    timeline.emplace(obtained.freq, leadSamples);
-    timeline->Start(Now(), 0);
-    for (const SoundEntry& entry : waiting) timeline->Add(entry);
-    waiting.clear();
-  }
-  audio = AudioState::Open;
-  SDL_PauseAudioDevice(audioDevice, 0);
-}
-
-void SDLCALL SdlHost::State::AudioCallback(void* userdata, Uint8* stream, int bytes) {
-  State& state = *static_cast<State*>(userdata);
-  const int count = bytes / static_cast<int>(sizeof(float));
-  const Cycles now = state.Now();
-  std::lock_guard<std::mutex> hold(state.audioLock);
-  state.timeline->Feed(now, state.synth->Position(), count, *state.synth);
-  state.synth->Render(reinterpret_cast<float*>(stream), count);
-}
-
 // The speaker is fresh after every power-on: hand its timetable to the audio thread.
 void SdlHost::State::AttachSpeaker() {
-  if (audio == AudioState::Off || M().speaker.onScheduled) return;
-  M().speaker.onScheduled = [this](const SoundEntry& entry) { Schedule(entry); };
-}
-
-void SdlHost::State::Schedule(const SoundEntry& entry) {
-  if (entry.soundingLength <= 0) return;  // pauses are silence anyway
-  OpenAudio();
-  if (audio == AudioState::Off) return;
-  soundEnd = std::max(soundEnd, entry.start + entry.length);
-  if (audio == AudioState::Released) {
-    // The device opens again in time: the sound is due at the earliest now, and plays a lead
-    // behind its time like every other.
-    waiting.push_back(entry);
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      audio = AudioState::Off;
-      waiting.clear();
-      return;
-    }
-    OpenDevice();
-    return;
-  }
-  std::lock_guard<std::mutex> hold(audioLock);
-  timeline->Add(entry);
-}
-
-// After a quiet while, the device is closed: a paused device keeps its thread waking. The
-// sound has ended on a ramp to silence, so closing makes no click.
-void SdlHost::State::ReleaseAudioWhenQuiet(Cycles now) {
-  if (audio != AudioState::Open || now < soundEnd + SecondsToCycles(kQuietSecondsBeforeRelease)) {
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> hold(audioLock);
-    if (timeline->Pending() || !synth->Quiet()) return;  // the device is still behind
-  }
-  SDL_CloseAudioDevice(audioDevice);
-  audioDevice = 0;
-  audio = AudioState::Released;
-}
-
-// When the idle loop must look at the audio device again.
-Cycles SdlHost::State::AudioWakeAt(Cycles now) const {
-  if (audio != AudioState::Open) return kForever;
-  return std::max(soundEnd + SecondsToCycles(kQuietSecondsBeforeRelease),
-                  now + SecondsToCycles(0.1));
+  if (M().speaker.onScheduled) return;
+  M().speaker.onScheduled = [this](const SoundEntry& entry) { audio.Play(entry); };
 }
 
 void SdlHost::State::CloseAll() {
-  if (audioDevice != 0) SDL_CloseAudioDevice(audioDevice);
-  audioDevice = 0;
+  audio.Shutdown();
   if (texture != nullptr) SDL_DestroyTexture(texture);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
@@ -499,7 +341,7 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
     if (!s.graphics) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   // With a window, the audio device is looked for once the first picture shows.
-  if (!s.graphics) s.OpenAudio();
+  if (!s.graphics) s.audio.Start();
 }
 
 SdlHost::~SdlHost() {
@@ -525,9 +367,9 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     // No window: no key can ever come, and time passes in plain sleeps.
     if (reason == IdleReason::Key) throw HostClosed{};
     const Cycles now = s.Now();
-    s.ReleaseAudioWhenQuiet(now);
+    s.audio.Tend(now);
     if (now < until) {
-      const double ms = std::ceil(CyclesToSeconds(std::min(until, s.AudioWakeAt(now)) - now) * 1000.0);
+      const double ms = std::ceil(CyclesToSeconds(std::min(until, s.audio.WakeAt(now)) - now) * 1000.0);
       SDL_Delay(static_cast<Uint32>(std::min<double>(ms, kLongestSleepMs)));
     }
     return;
@@ -538,11 +380,12 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     while (SDL_PollEvent(&event)) s.HandleEvent(event);
 
     const Cycles now = s.Now();
-    s.ReleaseAudioWhenQuiet(now);
+    s.audio.Tend(now);
     s.Present(BlinkOnAt(now));
-    if (s.firstPictureShown && s.audio == State::AudioState::Unknown) {
+    if (s.firstPictureShown && !s.audioStarted) {
       s.FinishFullscreen();
-      s.OpenAudio();
+      s.audio.Start();
+      s.audioStarted = true;
       TraceStartupStep("audio");
       continue;  // events that came meanwhile
     }
@@ -552,7 +395,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
     Cycles wakeAt = reason == IdleReason::Key ? kForever : until;
     if (BlinkShows(M().video)) wakeAt = std::min(wakeAt, NextBlinkPhase(now));
-    wakeAt = std::min(wakeAt, s.AudioWakeAt(now));
+    wakeAt = std::min(wakeAt, s.audio.WakeAt(now));
     int sleepMs = kLongestSleepMs;
     if (wakeAt != kForever) {
       const double ms = std::ceil(CyclesToSeconds(std::max<Cycles>(0, wakeAt - now)) * 1000.0);

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""The desktop's sound on a real PulseAudio server (a user instance of the test's own with a null
+sink, recorded with parec), through audio_probe, which plays effects through the desktop host.
+
+  sound_server_test.py AUDIO_PROBE
+
+1. Effects after quiet spells of 1, 2, 3 and 10 s (the device closed and opened again, or just
+   being closed) are whole: each sounds as long as its tones, with no silence inside.
+2. Once quiet, the audio subsystem is let go: no thread of the sound libraries stays (with SDL's
+   PulseAudio driver and with its ALSA driver).
+3. The server is killed and started again: sound comes back by itself at a later effect.
+Exits 77 (skipped) when PulseAudio is not installed or cannot start here.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pulse_server import (RATE, PulseServer, Recording, client_environment, missing_tools,  # noqa: E402
+                          sound_runs)
+
+SKIP = 77
+TICK_SECONDS = 65536 / 1193182
+CLICK_SAMPLES = round(4 * 0.1 * TICK_SECONDS * RATE)
+SWEEP_SAMPLES = round(20 * 0.8 * TICK_SECONDS * RATE)
+LENGTH_TOLERANCE = RATE * 2 // 1000   # 2 ms
+LONGEST_INSIDE_SILENCE = RATE // 2000  # 0.5 ms: a ramp between two tones is shorter
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+
+
+class Probe:
+    def __init__(self, program, env):
+        env = dict(env, SDL_VIDEODRIVER="dummy")
+        self.process = subprocess.Popen([program], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+    def run(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        line = self.process.stdout.readline().strip()
+        if line != f"done {command.split()[0]}":
+            raise RuntimeError(f"audio_probe answered {line!r} to {command!r}: "
+                               f"{self.process.stderr.read() if self.process.poll() is not None else ''}")
+
+    def threads(self):
+        return len(os.listdir(f"/proc/{self.process.pid}/task"))
+
+    def close(self):
+        try:
+            self.run("quit")
+        except (RuntimeError, BrokenPipeError):
+            pass
+        try:
+            _, err = self.process.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            _, err = self.process.communicate()
+        return err
+
+
+def whole_effects(recording, expected, what):
+    """Each expected effect (its length in samples) is one run of sound of that length."""
+    time.sleep(0.3)  # the last samples reach the recording
+    runs = sound_runs(recording.samples())
+    lengths = [end - start for start, end, _ in runs]
+    check(len(runs) == len(expected),
+          f"{what}: {len(expected)} effects heard as {len(runs)} runs of sound "
+          f"(lengths {[round(n * 1000 / RATE, 1) for n in lengths]} ms)")
+    for number, ((start, end, inside), length) in enumerate(zip(runs, expected), 1):
+        check(abs((end - start) - length) <= LENGTH_TOLERANCE and inside <= LONGEST_INSIDE_SILENCE,
+              f"{what}: effect {number} lasts {(end - start) * 1000 / RATE:.1f} ms "
+              f"(its tones {length * 1000 / RATE:.1f} ms), longest silence inside "
+              f"{inside * 1000 / RATE:.2f} ms")
+
+
+def settled_threads(probe, seconds):
+    """The probe's threads after the audio has had `seconds` of quiet to let go."""
+    probe.run(f"quiet {seconds}")
+    return probe.threads()
+
+
+def quiet_spells(probe_program, server, tmp):
+    recording = Recording(server)
+    time.sleep(0.3)
+    probe = Probe(probe_program, client_environment(server))
+    try:
+        expected = []
+        for spell in (1, 2, 3, 10):
+            probe.run(f"quiet {spell}")
+            probe.run("click")
+            probe.run("quiet 0.3")
+            probe.run("sweep")
+            expected += [CLICK_SAMPLES, SWEEP_SAMPLES]
+        idle_threads = settled_threads(probe, 3)
+        check(idle_threads <= 2,
+              f"PulseAudio: {idle_threads} threads once quiet (main and audio worker: 2)")
+    finally:
+        err = probe.close()
+        recording.stop()
+    whole_effects(recording, expected, "after quiet spells of 1, 2, 3 and 10 s")
+    check("sound is off" not in err, f"no sound-off message while the server runs: {err.strip()!r}")
+
+
+def alsa_lets_go(probe_program, tmp):
+    """SDL's ALSA driver keeps a thread of its own waking while its subsystem is up."""
+    home = os.path.join(tmp, "alsa-home")
+    os.makedirs(home, exist_ok=True)
+    with open(os.path.join(home, ".asoundrc"), "w") as f:
+        f.write("pcm.!default { type null }\n")
+    env = dict(os.environ, HOME=home, SDL_AUDIODRIVER="alsa")
+    probe = Probe(probe_program, env)
+    try:
+        probe.run("click")
+        probe.run("quiet 0.2")
+        playing = probe.threads()
+        idle_threads = settled_threads(probe, 3)
+    finally:
+        err = probe.close()
+    if "sound is off" in err:
+        print("skip ALSA: no ALSA device opens here")
+        return
+    check(playing > 2, f"ALSA: {playing} threads while the device plays")
+    check(idle_threads <= 2, f"ALSA: {idle_threads} threads once quiet (main and audio worker: 2)")
+
+
+def server_restart(probe_program, server, tmp):
+    probe = Probe(probe_program, client_environment(server))
+    try:
+        probe.run("quiet 0.5")
+        probe.run("click")
+        probe.run("quiet 0.3")
+        server.kill()
+        for _ in range(4):  # effects while there is no server: tries that fail, and a back-off
+            probe.run("click")
+            probe.run("quiet 0.5")
+        if not server.start():
+            check(False, "PulseAudio starts again: " + server.log_tail())
+            return
+        recording = Recording(server)
+        time.sleep(0.3)
+        heard_after = None
+        started = time.monotonic()
+        while time.monotonic() - started < 25:
+            probe.run("click")
+            probe.run("quiet 0.5")
+            if sound_runs(recording.samples()):
+                heard_after = time.monotonic() - started
+                break
+        probe.run("quiet 0.3")
+        check(heard_after is not None,
+              f"sound is back after the server started again ({heard_after and round(heard_after, 1)} s)")
+        if heard_after is not None:
+            probe.run("quiet 0.3")
+            probe.run("sweep")
+            time.sleep(0.2)
+            runs = sound_runs(recording.samples())
+            check(len(runs) >= 2 and abs(runs[-1][1] - runs[-1][0] - SWEEP_SAMPLES) <= LENGTH_TOLERANCE
+                  and runs[-1][2] <= LONGEST_INSIDE_SILENCE,
+                  f"an effect on the server started again is whole: {runs[-1:]}")
+        recording.stop()
+    finally:
+        err = probe.close()
+    check(err.count("sound is off") <= 1, f"the sound-off message once at most: {err.strip()!r}")
+
+
+def main():
+    probe_program = sys.argv[1]
+    missing = missing_tools()
+    if missing:
+        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: pulseaudio pulseaudio-utils)")
+        return SKIP
+    with tempfile.TemporaryDirectory(prefix="qx-pulse-") as tmp:
+        server = PulseServer(tmp)
+        if not server.start():
+            print("SKIPPED: PulseAudio cannot start here:\n" + server.log_tail())
+            return SKIP
+        try:
+            quiet_spells(probe_program, server, tmp)
+            alsa_lets_go(probe_program, tmp)
+            server_restart(probe_program, server, tmp)
+        finally:
+            server.kill()
+    print(f"{len(failures)} failed" if failures else "all passed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
