@@ -80,7 +80,7 @@ def latencies(recording, sent):
         onset = next((i for i in range(first, last) if abs(samples[i]) > ONSET_LEVEL), None)
         if onset is None:
             continue
-        found.append((recording.time_of(onset) - when) * 1000.0)
+        found.append((recording.arrival_of(onset) - when) * 1000.0)
         runs = sound_runs(samples[onset:min(len(samples), onset + RATE // 5)])
         if runs and (runs[0][1] - runs[0][0] > CLICK_SAMPLES + RATE // 500 or runs[0][2] > RATE // 2000):
             holes += 1
@@ -114,7 +114,7 @@ def main():
         if not server.start():
             sys.exit("PulseAudio does not start:\n" + server.log_tail())
         display = VirtualDisplay(args.size)
-        recording = Recording(server)
+        recording = Recording(server, latency_ms=5)
         process = None
         try:
             env = server.environment()

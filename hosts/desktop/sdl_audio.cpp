@@ -14,8 +14,11 @@ namespace pc {
 namespace {
 
 constexpr int kWantedSampleRateHz = 48000;
-// A short buffer: about 5 ms. The device may give another size; the lead follows what it gives.
-constexpr int kWantedBufferSamples = 256;
+// A short buffer, about 10 ms: a sound due now is heard within a buffer and a half plus what the
+// device itself holds. Shorter ones run dry on a busy machine (the sound server waits on the
+// game's audio thread for every buffer). The device may give another size; the lead follows
+// what it gives.
+constexpr double kWantedBufferSeconds = 0.01;
 constexpr float kVolume = 0.2f;              // of full scale: a modest speaker
 constexpr int kRampSamplesPerSecond = 3000;  // 1/3000 s ramps: 16 samples at 48 kHz
 // The device is closed, and the audio subsystem shut down, after this long without sound.
@@ -66,6 +69,14 @@ std::int64_t LeadSamples(int bufferSamples, int sampleRateHz) {
   return bufferSamples + std::max(bufferSamples / 2, sampleRateHz / 500);
 }
 
+// The power of two nearest to kWantedBufferSeconds at `sampleRateHz` (SDL wants a power of two).
+Uint16 BufferSamples(int sampleRateHz) {
+  const double wanted = kWantedBufferSeconds * sampleRateHz;
+  int samples = 64;
+  while (samples < 8192 && samples * 3 / 2 < wanted) samples *= 2;
+  return static_cast<Uint16>(samples);
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(std::function<Cycles()> now) : now_(std::move(now)) {
@@ -88,6 +99,10 @@ void SdlAudio::Start() {
   std::lock_guard<std::mutex> hold(lock_);
   if (started_) return;
   started_ = true;
+  // The game's thread hands each tone of an effect over while the one before it sounds: it must
+  // wake on time on a busy machine too, or the effect has a hole. (Where the system grants no
+  // higher priority, it keeps its own.)
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
   soundEnd_ = std::max(soundEnd_, now);  // released again after a quiet while
   if (phase_ == Phase::Closed) {
     phase_ = Phase::Opening;
@@ -107,7 +122,10 @@ void SdlAudio::Play(const SoundEntry& entry) {
         Fail(now);
         return;
       }
-      timeline_->Add(entry);
+      if (ringWritten_.load() - ringRead_.load() < kRingEntries) {
+        ring_[ringWritten_.load() % kRingEntries] = entry;
+        ringWritten_.fetch_add(1);
+      }
       return;
     case Phase::Opening:
     case Phase::Closing:  // opened again once closed
@@ -133,7 +151,8 @@ void SdlAudio::Tend(Cycles now) {
   }
   if (now < soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease)) return;
   // The sound has ended on a ramp to silence, so closing makes no click.
-  if (timeline_->Pending() || !synth_->Quiet()) return;  // the device is still behind
+  const bool handedOver = ringRead_.load() == ringWritten_.load();
+  if (!handedOver || !deviceQuiet_.load()) return;  // the device is still behind
   phase_ = Phase::Closing;
   wake_.notify_all();
 }
@@ -218,7 +237,7 @@ bool SdlAudio::OpenDevice() {
   wanted.freq = kWantedSampleRateHz;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
-  wanted.samples = kWantedBufferSamples;
+  wanted.samples = BufferSamples(kWantedSampleRateHz);
   wanted.callback = &SdlAudio::Callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
@@ -236,6 +255,7 @@ bool SdlAudio::OpenDevice() {
     synth_.emplace(obtained.freq, kVolume, std::max(4, obtained.freq / kRampSamplesPerSecond));
     timeline_.emplace(obtained.freq, lead);
     timelineStarted_ = false;
+    deviceQuiet_.store(waiting_.empty());
     const Cycles staleBefore = now_() - SecondsToCycles(kStaleSeconds);
     for (const SoundEntry& entry : waiting_) {
       if (entry.start + entry.length >= staleBefore) timeline_->Add(entry);
@@ -262,6 +282,7 @@ void SdlAudio::CloseDevice() {
   device_ = 0;
   synth_.reset();
   timeline_.reset();
+  ringRead_.store(ringWritten_.load());  // what a lost device had not taken
   status_.subsystemUp = false;
 }
 
@@ -269,7 +290,6 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
   SdlAudio& audio = *static_cast<SdlAudio*>(userdata);
   const int count = bytes / static_cast<int>(sizeof(float));
   const Cycles now = audio.now_();
-  std::lock_guard<std::mutex> hold(audio.lock_);
   float* out = reinterpret_cast<float*>(stream);
   if (!audio.timeline_ || !audio.synth_) {
     std::fill(out, out + count, 0.0f);
@@ -280,8 +300,13 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
     audio.timeline_->Start(now, audio.synth_->Position());
     audio.timelineStarted_ = true;
   }
+  for (std::size_t read = audio.ringRead_.load(); read != audio.ringWritten_.load(); ++read) {
+    audio.timeline_->Add(audio.ring_[read % kRingEntries]);
+    audio.ringRead_.store(read + 1);
+  }
   audio.timeline_->Feed(now, audio.synth_->Position(), count, *audio.synth_);
   audio.synth_->Render(out, count);
+  audio.deviceQuiet_.store(!audio.timeline_->Pending() && audio.synth_->Quiet());
 }
 
 }  // namespace pc

@@ -7,6 +7,8 @@
 // buffer is as short as the device allows, and the lead (how far ahead a sound due now is put)
 // follows the buffer the device really gave.
 #pragma once
+#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -72,6 +74,8 @@ class SdlAudio {
   static void Callback(void* userdata, unsigned char* stream, int bytes);
 
   std::function<Cycles()> now_;
+  // Guards the phase and what the game's thread and the worker share. SDL's audio thread never
+  // takes it: it must not wait for a game thread that the system has put aside.
   std::mutex lock_;
   std::condition_variable wake_;
   std::thread worker_;
@@ -80,9 +84,16 @@ class SdlAudio {
   bool lostWhileOpen_ = false;  // the device closing now had failed
   bool started_ = false;
   unsigned device_ = 0;
+  // The audio thread's own while the device plays; the worker's while it does not.
   std::optional<SquareWaveSynth> synth_;
   std::optional<AudioTimeline> timeline_;
   bool timelineStarted_ = false;  // set at the device's first call for samples
+  // Entries on their way from the game's thread to the audio thread while the device plays.
+  static constexpr std::size_t kRingEntries = 256;
+  std::array<SoundEntry, kRingEntries> ring_{};
+  std::atomic<std::size_t> ringWritten_{0};
+  std::atomic<std::size_t> ringRead_{0};
+  std::atomic<bool> deviceQuiet_{true};  // the audio thread has nothing left to play
   std::vector<SoundEntry> waiting_;  // for the device being set up
   Cycles soundEnd_ = 0;               // when the last sound ends
   Cycles retryAt_ = 0;

@@ -55,7 +55,7 @@ class PulseServer:
             self.process = subprocess.Popen(
                 ["pulseaudio", "-n", "-F", os.path.join(self.folder, "server.pa"),
                  "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                 "--system=no", "--realtime=no", "--high-priority=no", "--disable-shm=yes",
+                 "--system=no", "--realtime=yes", "--high-priority=yes", "--disable-shm=yes",
                  "--log-target=stderr"],
                 env=self.environment(), stdout=log, stderr=log)
         end = time.monotonic() + timeout
@@ -86,17 +86,18 @@ class PulseServer:
 
 
 class Recording:
-    """Records the null sink from now on. Each read is timed, so a sample's index maps to the
+    """Records the null sink from now on, `latency_ms` at a time. Each read is timed, so a sample's index maps to the
     monotonic clock: sample i sounded at `origin + i / RATE`, where origin is the earliest time
     the samples read so far could have been made."""
 
-    def __init__(self, server):
+    def __init__(self, server, latency_ms=50):
         self.process = subprocess.Popen(
             ["parec", "-d", f"{SINK}.monitor", "--raw", "--format=float32le", f"--rate={RATE}",
-             "--channels=1", "--latency-msec=5"],
+             "--channels=1", f"--latency-msec={latency_ms}"],
             env=server.environment(), stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.data = bytearray()
         self.origin = None
+        self.reads = []  # (samples read so far, monotonic time of the read)
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
@@ -110,6 +111,7 @@ class Recording:
                 return
             with self.lock:
                 self.data += chunk
+                self.reads.append((len(self.data) // 4, now))
                 origin = now - (len(self.data) // 4) / RATE
                 if self.origin is None or origin < self.origin:
                     self.origin = origin
@@ -122,6 +124,25 @@ class Recording:
     def time_of(self, index):
         with self.lock:
             return self.origin + index / RATE
+
+    def arrival_of(self, index):
+        """When sample `index` reached the recorder: the time of the read that brought it, less
+        the samples after it in that read."""
+        with self.lock:
+            for count, when in self.reads:
+                if count > index:
+                    return when - (count - index) / RATE
+        return None
+
+    def index_arriving(self, when):
+        """The first sample that reached the recorder at `when` or later."""
+        with self.lock:
+            before = 0
+            for count, at in self.reads:
+                if at >= when:
+                    return max(before, count - int((at - when) * RATE))
+                before = count
+            return before
 
     def index_at(self, when):
         with self.lock:
