@@ -37,15 +37,25 @@ class PulseServer:
         with open(os.path.join(folder, "client.conf"), "w") as f:
             f.write(f"autospawn = no\ndefault-server = unix:{self.socket}\n")
 
+    def variables(self):
+        """The environment variables that put a program (the server too) on this server."""
+        return {"HOME": self.folder, "XDG_RUNTIME_DIR": os.path.join(self.folder, "runtime"),
+                "XDG_CONFIG_HOME": self.folder,
+                "PULSE_RUNTIME_PATH": os.path.join(self.folder, "runtime"),
+                "PULSE_STATE_PATH": os.path.join(self.folder, "runtime"),
+                "PULSE_CLIENTCONFIG": os.path.join(self.folder, "client.conf"),
+                "PULSE_SERVER": f"unix:{self.socket}"}
+
     def environment(self):
         env = dict(os.environ)
-        env.update({"HOME": self.folder, "XDG_RUNTIME_DIR": os.path.join(self.folder, "runtime"),
-                    "XDG_CONFIG_HOME": self.folder,
-                    "PULSE_RUNTIME_PATH": os.path.join(self.folder, "runtime"),
-                    "PULSE_STATE_PATH": os.path.join(self.folder, "runtime"),
-                    "PULSE_CLIENTCONFIG": os.path.join(self.folder, "client.conf"),
-                    "PULSE_SERVER": f"unix:{self.socket}"})
+        env.update(self.variables())
         return env
+
+    def route_alsa(self):
+        """ALSA's default device for programs with this server's HOME: this server, through
+        ALSA's PulseAudio plugin."""
+        with open(os.path.join(self.folder, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type pulse }\nctl.!default { type pulse }\n")
 
     def start(self, timeout=10.0):
         """Starts the server; False when it does not answer within `timeout` seconds."""
