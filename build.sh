@@ -12,7 +12,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libben
           console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core)
 case "$mode" in
   web) packages+=(emscripten) ;;
-  test) packages+=(emscripten chromium dpkg-dev file desktop-file-utils appstream xvfb xdotool) ;;
+  test) packages+=(emscripten chromium dpkg-dev file desktop-file-utils appstream xvfb xdotool
+                   python3 pulseaudio pulseaudio-utils) ;;
   deb) packages+=(dpkg-dev file) ;;
 esac
 # npm for the browser test's one package (puppeteer-core); any node.js that has npm will do.
