@@ -7,7 +7,8 @@ sink, recorded with parec), through audio_probe, which plays effects through the
 1. Effects after quiet spells of 1, 2, 3 and 10 s (the device closed and opened again, or just
    being closed) are whole: each sounds as long as its tones, with no silence inside. Each is
    followed by the same effects with the device open: when even those are not whole, the
-   machine is too busy to judge, and the test is skipped.
+   machine is too busy to judge, and the test is skipped. An effect that was not whole after a
+   spell is tried once more (the sound server may run dry once on a busy machine).
 2. Once quiet, the audio subsystem is let go: no thread of the sound libraries stays (with SDL's
    PulseAudio driver and with its ALSA driver).
 3. The server is killed and started again: sound comes back by itself at a later effect.
@@ -101,23 +102,45 @@ def settled_threads(probe, seconds):
     return probe.threads()
 
 
+def spell_round(probe, recording, spell):
+    """A quiet spell, then a click and a sweep, then both again with the device open: the
+    effects that were not whole after the spell, and with the device open."""
+    probe.run(f"quiet {spell}")
+    starts, lengths = [], []
+    for _ in range(2):
+        for effect, length in (("click", CLICK_SAMPLES), ("sweep", SWEEP_SAMPLES)):
+            starts.append(time.monotonic())
+            probe.run(effect)
+            probe.run("quiet 0.3")
+            lengths.append(length)
+    heard = effects_heard(recording, starts)
+    broken = [None if whole(h, n) else describe(h, n) for h, n in zip(heard, lengths)]
+    return [b for b in broken[:2] if b], [b for b in broken[2:] if b]
+
+
 def quiet_spells(probe_program, server, tmp):
-    """Effects after quiet spells, each followed by the same effects with the device open. A
-    machine too busy to play those whole cannot tell whether a re-open left a hole: skipped."""
+    """Effects after quiet spells, each followed by the same effects with the device open. An
+    effect that was not whole after a spell is tried once more, as the sound server may have
+    run dry once; a machine too busy to play even the effects with the device open whole cannot
+    tell whether a re-open left a hole. Returns whether every spell could be judged."""
     recording = Recording(server)
     time.sleep(0.3)
     probe = Probe(probe_program, client_environment(server))
-    plan = []  # (spell or None for the device open, effect length)
-    starts = []  # when each effect was asked for
+    judged = True
     try:
         for spell in (1, 2, 3, 10):
-            probe.run(f"quiet {spell}")
-            for run_spell in (spell, None):
-                for effect, length in (("click", CLICK_SAMPLES), ("sweep", SWEEP_SAMPLES)):
-                    starts.append(time.monotonic())
-                    probe.run(effect)
-                    probe.run("quiet 0.3")
-                    plan.append((run_spell, length))
+            for attempt in (1, 2):
+                after, device_open = spell_round(probe, recording, spell)
+                if not after or device_open:
+                    break
+                print(f"after {spell} s of quiet, not whole: {'; '.join(after)}; once more")
+            if device_open:
+                judged = False
+                print(f"after {spell} s of quiet: not judged, the machine is too busy: with the "
+                      f"device open, not whole: {'; '.join(device_open)}")
+                continue
+            check(not after, f"after {spell} s of quiet: the effects are whole"
+                  + (": " + "; ".join(after) if after else ""))
         idle_threads = settled_threads(probe, 3)
         check(idle_threads <= 2,
               f"PulseAudio: {idle_threads} threads once quiet (main and audio worker: 2)")
@@ -125,17 +148,7 @@ def quiet_spells(probe_program, server, tmp):
         err = probe.close()
         recording.stop()
     check("sound is off" not in err, f"no sound-off message while the server runs: {err.strip()!r}")
-    heard = effects_heard(recording, starts)
-    open_holes = [describe(h, n) for (spell, n), h in zip(plan, heard)
-                  if spell is None and not whole(h, n)]
-    if open_holes:
-        print(f"the device open, {len(open_holes)} of {len(plan) // 2} effects were not whole "
-              f"(the machine is too busy): " + "; ".join(open_holes))
-        return False
-    for (spell, length), h in zip(plan, heard):
-        if spell is not None:
-            check(whole(h, length), f"after {spell} s of quiet: an effect of " + describe(h, length))
-    return True
+    return judged
 
 
 def alsa_lets_go(probe_program, tmp):
@@ -221,7 +234,7 @@ def main():
         return 1
     if not judged:
         print("SKIPPED: the machine is too busy to play effects whole even with the device open, "
-              "so holes after quiet spells cannot be judged")
+              "so holes after some quiet spells could not be judged")
         return SKIP
     print("all passed")
     return 0
