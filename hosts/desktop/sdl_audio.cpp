@@ -295,8 +295,10 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
     std::fill(out, out + count, 0.0f);
     return;
   }
-  if (!audio.timelineStarted_) {
-    // Sound due now plays a lead after this buffer's first sample.
+  if (!audio.timelineStarted_ || (!audio.timeline_->Pending() && audio.synth_->Quiet())) {
+    // Sound due now plays a lead after this buffer's first sample. In silence the mapping
+    // starts afresh at every buffer: a device that took many buffers at once as it started
+    // (filling its own) leaves no lag behind for the next sound.
     audio.timeline_->Start(now, audio.synth_->Position());
     audio.timelineStarted_ = true;
   }

@@ -100,7 +100,7 @@ class Recording:
     monotonic clock: sample i sounded at `origin + i / RATE`, where origin is the earliest time
     the samples read so far could have been made."""
 
-    def __init__(self, server, latency_ms=50):
+    def __init__(self, server, latency_ms=5):
         self.process = subprocess.Popen(
             ["parec", "-d", f"{SINK}.monitor", "--raw", "--format=float32le", f"--rate={RATE}",
              "--channels=1", f"--latency-msec={latency_ms}"],

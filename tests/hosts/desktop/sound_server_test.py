@@ -7,8 +7,7 @@ sink, recorded with parec), through audio_probe, which plays effects through the
 1. Effects after quiet spells of 1, 2, 3 and 10 s (the device closed and opened again, or just
    being closed) are whole: each sounds as long as its tones, with no silence inside. Each is
    followed by the same effects with the device open: when even those are not whole, the
-   machine is too busy to judge, and the test is skipped. An effect that was not whole after a
-   spell is tried once more (the sound server may run dry once on a busy machine).
+   machine is too busy to judge, and the test is skipped.
 2. Once quiet, the audio subsystem is let go: no thread of the sound libraries stays (with SDL's
    PulseAudio driver and with its ALSA driver).
 3. The server is killed and started again: sound comes back by itself at a later effect.
@@ -71,17 +70,17 @@ class Probe:
         return err
 
 
-def effects_heard(recording, starts):
-    """Each effect as recorded between the moment it was asked for and the next one's (the probe
-    leaves 300 ms of quiet after each): (length from its first sound to its last, longest
-    silence inside) in samples, or None when nothing was heard."""
-    time.sleep(0.3)  # the last samples reach the recording
-    samples = recording.samples()
-    heard = []
-    for begin, end in zip(starts, starts[1:] + [time.monotonic()]):
-        first, last = recording.index_arriving(begin), recording.index_arriving(end)
-        runs = sound_runs(samples[first:last], gap_samples=last - first)
-        heard.append((runs[0][1] - runs[0][0], runs[0][2]) if runs else None)
+def effects_heard(recording, count):
+    """The recorded effects in order: runs of sound apart by 300 ms or more (the probe leaves a
+    second of quiet after each), as (length, longest silence inside) in samples; None when
+    there are not `count` of them."""
+    time.sleep(0.5)  # the last samples reach the recording
+    runs = sound_runs(recording.samples(), gap_samples=RATE * 3 // 10)
+    heard = [(end - start, inside) for start, end, inside in runs]
+    if len(heard) != count:
+        check(False, f"{count} effects heard as {len(heard)} runs of sound "
+                     f"(lengths {[round(n * 1000 / RATE, 1) for n, _ in heard]} ms)")
+        return None
     return heard
 
 
@@ -102,45 +101,22 @@ def settled_threads(probe, seconds):
     return probe.threads()
 
 
-def spell_round(probe, recording, spell):
-    """A quiet spell, then a click and a sweep, then both again with the device open: the
-    effects that were not whole after the spell, and with the device open."""
-    probe.run(f"quiet {spell}")
-    starts, lengths = [], []
-    for _ in range(2):
-        for effect, length in (("click", CLICK_SAMPLES), ("sweep", SWEEP_SAMPLES)):
-            starts.append(time.monotonic())
-            probe.run(effect)
-            probe.run("quiet 0.3")
-            lengths.append(length)
-    heard = effects_heard(recording, starts)
-    broken = [None if whole(h, n) else describe(h, n) for h, n in zip(heard, lengths)]
-    return [b for b in broken[:2] if b], [b for b in broken[2:] if b]
-
-
 def quiet_spells(probe_program, server, tmp):
-    """Effects after quiet spells, each followed by the same effects with the device open. An
-    effect that was not whole after a spell is tried once more, as the sound server may have
-    run dry once; a machine too busy to play even the effects with the device open whole cannot
-    tell whether a re-open left a hole. Returns whether every spell could be judged."""
+    """Effects after quiet spells, each followed by the same effects with the device open. A
+    machine too busy to play even those whole cannot tell whether a re-open left a hole.
+    Returns whether the effects could be judged."""
     recording = Recording(server)
     time.sleep(0.3)
     probe = Probe(probe_program, client_environment(server))
-    judged = True
+    plan = []  # (the spell before it, or None for the device open; the effect's length)
     try:
         for spell in (1, 2, 3, 10):
-            for attempt in (1, 2):
-                after, device_open = spell_round(probe, recording, spell)
-                if not after or device_open:
-                    break
-                print(f"after {spell} s of quiet, not whole: {'; '.join(after)}; once more")
-            if device_open:
-                judged = False
-                print(f"after {spell} s of quiet: not judged, the machine is too busy: with the "
-                      f"device open, not whole: {'; '.join(device_open)}")
-                continue
-            check(not after, f"after {spell} s of quiet: the effects are whole"
-                  + (": " + "; ".join(after) if after else ""))
+            probe.run(f"quiet {spell}")
+            for after in (spell, None):
+                for effect, length in (("click", CLICK_SAMPLES), ("sweep", SWEEP_SAMPLES)):
+                    probe.run(effect)
+                    probe.run("quiet 1")
+                    plan.append((after, length))
         idle_threads = settled_threads(probe, 3)
         check(idle_threads <= 2,
               f"PulseAudio: {idle_threads} threads once quiet (main and audio worker: 2)")
@@ -148,7 +124,23 @@ def quiet_spells(probe_program, server, tmp):
         err = probe.close()
         recording.stop()
     check("sound is off" not in err, f"no sound-off message while the server runs: {err.strip()!r}")
-    return judged
+    heard = effects_heard(recording, len(plan))
+    if heard is None:
+        return True
+    device_open = [describe(h, n) for (after, n), h in zip(plan, heard)
+                   if after is None and not whole(h, n)]
+    if device_open:
+        print(f"with the device open, {len(device_open)} of {len(plan) // 2} effects were not "
+              f"whole: " + "; ".join(device_open))
+        after_spells = [f"{after} s: " + describe(h, n) for (after, n), h in zip(plan, heard)
+                        if after is not None and not whole(h, n)]
+        print(f"after the quiet spells, {len(after_spells)} of {len(plan) // 2} not whole"
+              + "".join(f"; {a}" for a in after_spells))
+        return False
+    for (after, length), h in zip(plan, heard):
+        if after is not None:
+            check(whole(h, length), f"after {after} s of quiet: an effect of " + describe(h, length))
+    return True
 
 
 def alsa_lets_go(probe_program, tmp):
@@ -234,7 +226,7 @@ def main():
         return 1
     if not judged:
         print("SKIPPED: the machine is too busy to play effects whole even with the device open, "
-              "so holes after some quiet spells could not be judged")
+              "so holes after quiet spells cannot be judged")
         return SKIP
     print("all passed")
     return 0
