@@ -119,7 +119,7 @@ void SdlAudio::Play(const SoundEntry& entry) {
   switch (phase_) {
     case Phase::Open:
       if (DeviceLost()) {
-        Fail(now);
+        Fail();
         return;
       }
       if (ringWritten_.load() - ringRead_.load() < kRingEntries) {
@@ -146,7 +146,7 @@ void SdlAudio::Tend(Cycles now) {
   std::lock_guard<std::mutex> hold(lock_);
   if (phase_ != Phase::Open) return;
   if (DeviceLost()) {
-    Fail(now);
+    Fail();
     return;
   }
   if (now < soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease)) return;
@@ -176,7 +176,7 @@ bool SdlAudio::DeviceLost() {
   return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
 }
 
-void SdlAudio::Fail(Cycles) {
+void SdlAudio::Fail() {
   lostWhileOpen_ = true;
   phase_ = Phase::Closing;
   waiting_.clear();

@@ -70,7 +70,7 @@ class SdlAudio {
   bool OpenDevice();   // worker: subsystem and device; false when either fails
   void CloseDevice();  // worker
   bool DeviceLost();   // main thread, phase Open
-  void Fail(Cycles now);  // lock held
+  void Fail();  // the device failed while open; lock held
   static void Callback(void* userdata, unsigned char* stream, int bytes);
 
   std::function<Cycles()> now_;
