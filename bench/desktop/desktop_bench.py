@@ -422,7 +422,7 @@ def main():
     p.set_defaults(run=shots)
     p = sub.add_parser("drift")
     p.add_argument("program")
-    p.add_argument("--delay-ms", type=int, default=20)
+    p.add_argument("--delay-ms", type=int, default=10)  # below the device's 10.7 ms buffer
     p.set_defaults(run=drift)
     args = parser.parse_args()
     sys.exit(args.run(args) or 0)
