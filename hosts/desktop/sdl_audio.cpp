@@ -80,7 +80,10 @@ Uint16 BufferSamples(int sampleRateHz) {
 }  // namespace
 
 SdlAudio::SdlAudio(std::function<Cycles()> now) : now_(std::move(now)) {
-  worker_ = std::thread([this] { Worker(); });
+  worker_ = std::thread([this] {
+    Worker();
+    SDL_TLSCleanup();  // what SDL kept for this thread (its last error), as for one of its own
+  });
 }
 
 SdlAudio::~SdlAudio() { Shutdown(); }

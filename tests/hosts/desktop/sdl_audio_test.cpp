@@ -17,6 +17,8 @@ namespace {
 
 class SdlAudioTest : public ::testing::Test {
  protected:
+  void TearDown() override { SDL_Quit(); }  // as the host does at its end
+
   std::atomic<Cycles> now{SecondsToCycles(100.0)};
 
   SdlAudio::Status Settled(SdlAudio& audio) {
