@@ -23,7 +23,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libben
 case "$mode" in
   web) packages+=(emscripten) ;;
   test) packages+=(emscripten chromium firefox-esr webkit2gtk-driver dpkg-dev file desktop-file-utils
-                   appstream xvfb xdotool lintian) ;;
+                   appstream xvfb xdotool lintian python3 pulseaudio pulseaudio-utils) ;;
   deb) packages+=(dpkg-dev file) ;;
 esac
 # npm for the browser test's one package (puppeteer-core); any node.js that has npm will do.

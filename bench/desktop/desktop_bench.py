@@ -7,9 +7,10 @@
       help, Final, game-over menu, quit), over N runs: min / median / max. With --wm the
       display runs that window manager, as a desktop does; --no-game closes the game on the setup
       screen instead of playing it (no memory figure).
-  desktop_bench.py idle GAME [--audio none|disk] [--seconds S]
+  desktop_bench.py idle GAME [--audio none|disk|alsa] [--seconds S]
       Wake-ups a second and share of a core while the game waits for a key on the board with
-      nothing sounding, with an audio device (SDL's disk driver) or without one.
+      nothing sounding, with an audio device (SDL's disk driver, or its ALSA driver playing to a
+      PulseAudio server of the benchmark's own) or without one.
   desktop_bench.py shots GAME OUT_PREFIX [--size WxH]
       Screenshots of the setup screen and of the board, whole and as a crop of their letters
       at the screen's own pixels (OUT_PREFIX-setup.png, -setup-crop.png, -board.png, ...), and
@@ -280,6 +281,16 @@ def idle(args):
     if args.audio == "disk":
         raw = tempfile.NamedTemporaryFile(suffix=".raw", delete=False)
         extra = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": raw.name}
+    server = None
+    if args.audio == "alsa":  # SDL's ALSA driver, to a PulseAudio server of the benchmark's own
+        sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                        "tests", "hosts", "desktop"))
+        from pulse_server import PulseServer
+        server = PulseServer(tempfile.mkdtemp(prefix="qx-idle-pulse-"))
+        if not server.start():
+            sys.exit("PulseAudio does not start:\n" + server.log_tail())
+        server.route_alsa()
+        extra = dict(server.variables(), SDL_AUDIODRIVER="alsa")
     try:
         with tempfile.TemporaryDirectory() as tmp:
             process = start_until_picture(args, display, tmp, extra, 0.3, subprocess.PIPE)
@@ -304,6 +315,9 @@ def idle(args):
         display.close()
         if raw is not None:
             os.unlink(raw.name)
+        if server is not None:
+            server.kill()
+            shutil.rmtree(server.folder, ignore_errors=True)
     seconds = t1 - t0
     print(f"audio {args.audio}: {(switches1 - switches0) / seconds:.2f} wake-ups/s, "
           f"{100.0 * (cpu1 - cpu0) / seconds:.3f} % of a core over {seconds:.1f} s, "
@@ -494,7 +508,7 @@ def main():
     p.set_defaults(run=startup)
     p = sub.add_parser("idle")
     p.add_argument("game")
-    p.add_argument("--audio", choices=["none", "disk"], default="none")
+    p.add_argument("--audio", choices=["none", "disk", "alsa"], default="none")
     p.add_argument("--seconds", type=float, default=20.0)
     p.add_argument("--settle", type=float, default=20.0)
     p.add_argument("--size", default="1280x1024")
@@ -510,7 +524,7 @@ def main():
     p.set_defaults(run=shots)
     p = sub.add_parser("drift")
     p.add_argument("program")
-    p.add_argument("--delay-ms", type=int, default=20)
+    p.add_argument("--delay-ms", type=int, default=10)  # below the device's 10.7 ms buffer
     p.set_defaults(run=drift)
     args = parser.parse_args()
     sys.exit(args.run(args) or 0)

@@ -1,9 +1,8 @@
 // The SDL2 window host: time from the performance counter, the window and its picture, key
-// events into the PC's keyboard, and the speaker's timetable played by the audio thread.
+// events into the PC's keyboard, and the speaker's timetable handed to the audio device.
 #include "hosts/desktop/sdl_host.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,12 +10,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <vector>
 
-#include "hosts/shared/audiosettings.h"
-#include "hosts/shared/audiotimeline.h"
 #include "hosts/shared/blink.h"
 #include "hosts/shared/hostclock.h"
 #include "hosts/shared/idlesleep.h"
@@ -26,10 +22,10 @@
 #include "pc/machine.h"
 #include "hosts/shared/render.h"
 #include "hosts/shared/scaling.h"
+#include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/sdl_display.h"
 #include "hosts/desktop/sdl_keymap.h"
 #include "hosts/desktop/startup_trace.h"
-#include "hosts/shared/squarewave.h"
 
 namespace pc {
 
@@ -39,14 +35,6 @@ constexpr char kWindowTitle[] = "QUIBBLEX";
 // The longest single sleep; the loop around it just sleeps again. Each wake-up looks through
 // the window's events and the display memory: a few seconds keep a waiting game asleep.
 constexpr int kLongestSleepMs = 5000;
-
-// What the audio device is asked for and how loud the speaker is (audiosettings.h). The device
-// is closed after kQuietSecondsBeforeRelease without sound, and opened again for the next one.
-constexpr int kWantedSampleRateHz = kAudioSampleRateHz;
-constexpr int kWantedBufferSamples = kAudioBufferSamples;
-constexpr float kVolume = kSpeakerVolume;
-
-constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
 
 constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
 
@@ -62,35 +50,6 @@ double SecondsSinceLocalMidnight() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
-// The audio library's own messages are not for the user: the host says in one line when there
-// is no sound. ALSA prints its errors (no card, no default device) through a handler of its own,
-// which is replaced by a silent one in the library SDL loads; SDL's audio log is dropped.
-void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
-
-SDL_LogOutputFunction defaultLogOutput = nullptr;
-void* defaultLogUserdata = nullptr;
-
-void SDLCALL LogWithoutAudio(void* userdata, int category, SDL_LogPriority priority,
-                             const char* message) {
-  if (category == SDL_LOG_CATEGORY_AUDIO) return;
-  if (defaultLogOutput != nullptr) defaultLogOutput(userdata, category, priority, message);
-}
-
-void SilenceAudioLibraries() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // The library stays loaded for the whole run, so SDL's own loading of it finds this one.
-  if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
-      set(&SilentAlsaHandler);
-    }
-  }
-  SDL_LogGetOutputFunction(&defaultLogOutput, &defaultLogUserdata);
-  SDL_LogSetOutputFunction(&LogWithoutAudio, defaultLogUserdata);
-}
 
 }  // namespace
 
@@ -115,24 +74,12 @@ struct SdlHost::State {
   Frame frame;
   ScreenWatch screen;  // nothing is rendered while the picture has not changed
 
-  // ---- Sound (the synth and the timeline belong to the audio thread under audioLock) ----
-  enum class AudioState {
-    Unknown,   // not looked for yet
-    Off,       // no device: the run is silent
-    Open,      // the device plays
-    Released,  // closed after a quiet while; opened again for the next sound
-  };
-  AudioState audio = AudioState::Unknown;  // main thread only
-  SDL_AudioDeviceID audioDevice = 0;
-  std::mutex audioLock;
-  std::optional<SquareWaveSynth> synth;
-  std::optional<AudioTimeline> timeline;
-  std::vector<SoundEntry> waiting;  // main thread only: for the device being opened
-  Cycles soundEnd = 0;              // main thread only: when the last scheduled sound ends
+  // ---- Sound ----
+  SdlAudio audio{[this] { return Now(); }};
+  bool audioStarted = false;
 
   void OpenWindow();
   void FinishFullscreen();
-  void OpenAudio();
   void CloseAll();
 
   void Present(bool blinkOn);
@@ -140,11 +87,6 @@ struct SdlHost::State {
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
 
-  void OpenDevice();
-  void Schedule(const SoundEntry& entry);
-  void ReleaseAudioWhenQuiet(Cycles now);
-  Cycles AudioWakeAt(Cycles now) const;
-  static void SDLCALL AudioCallback(void* userdata, Uint8* stream, int bytes);
 };
 
 // ---- Window ---------------------------------------------------------------------------------
@@ -295,106 +237,8 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
 
 // ---- Sound ----------------------------------------------------------------------------------
 
-void SdlHost::State::OpenAudio() {
-  if (audio != AudioState::Unknown) return;
-  SilenceAudioLibraries();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    audio = AudioState::Off;
-    std::cerr << kSoundOffMessage << std::endl;
-    return;
-  }
-  audio = AudioState::Released;
-  OpenDevice();
-  if (audio != AudioState::Open) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  soundEnd = std::max(soundEnd, Now());  // released again after a quiet while
-}
-
-// Opens the device (again) and puts its samples in step with machine time: sound due now plays
-// the lead's time later. Without a device, the rest of the run is silent.
-void SdlHost::State::OpenDevice() {
-  SDL_AudioSpec wanted{};
-  wanted.freq = kWantedSampleRateHz;
-  wanted.format = AUDIO_F32SYS;
-  wanted.channels = 1;
-  wanted.samples = kWantedBufferSamples;
-  wanted.callback = &State::AudioCallback;
-  wanted.userdata = this;
-  SDL_AudioSpec obtained{};
-  audioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                    SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (audioDevice == 0) {
-    audio = AudioState::Off;
-    std::cerr << kSoundOffMessage << std::endl;
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> hold(audioLock);
-    const std::int64_t leadSamples = LeadSamples(obtained.freq, obtained.samples);
-    synth.emplace(obtained.freq, kVolume, RampSamples(obtained.freq));
-    timeline.emplace(obtained.freq, leadSamples);
-    timeline->Start(Now(), 0);
-    for (const SoundEntry& entry : waiting) timeline->Add(entry);
-    waiting.clear();
-  }
-  audio = AudioState::Open;
-  SDL_PauseAudioDevice(audioDevice, 0);
-}
-
-void SDLCALL SdlHost::State::AudioCallback(void* userdata, Uint8* stream, int bytes) {
-  State& state = *static_cast<State*>(userdata);
-  const int count = bytes / static_cast<int>(sizeof(float));
-  const Cycles now = state.Now();
-  std::lock_guard<std::mutex> hold(state.audioLock);
-  state.timeline->Feed(now, state.synth->Position(), count, *state.synth);
-  state.synth->Render(reinterpret_cast<float*>(stream), count);
-}
-
-void SdlHost::State::Schedule(const SoundEntry& entry) {
-  if (entry.soundingLength <= 0) return;  // pauses are silence anyway
-  OpenAudio();
-  if (audio == AudioState::Off) return;
-  soundEnd = std::max(soundEnd, entry.start + entry.length);
-  if (audio == AudioState::Released) {
-    // The device opens again in time: the sound is due at the earliest now, and plays a lead
-    // behind its time like every other.
-    waiting.push_back(entry);
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      audio = AudioState::Off;
-      waiting.clear();
-      return;
-    }
-    OpenDevice();
-    return;
-  }
-  std::lock_guard<std::mutex> hold(audioLock);
-  timeline->Add(entry);
-}
-
-// After a quiet while, the device is closed: a paused device keeps its thread waking. The
-// sound has ended on a ramp to silence, so closing makes no click.
-void SdlHost::State::ReleaseAudioWhenQuiet(Cycles now) {
-  if (audio != AudioState::Open || now < soundEnd + SecondsToCycles(kQuietSecondsBeforeRelease)) {
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> hold(audioLock);
-    if (timeline->Pending() || !synth->Quiet()) return;  // the device is still behind
-  }
-  SDL_CloseAudioDevice(audioDevice);
-  audioDevice = 0;
-  audio = AudioState::Released;
-}
-
-// When the idle loop must look at the audio device again.
-Cycles SdlHost::State::AudioWakeAt(Cycles now) const {
-  if (audio != AudioState::Open) return kForever;
-  return std::max(soundEnd + SecondsToCycles(kQuietSecondsBeforeRelease),
-                  now + SecondsToCycles(0.1));
-}
-
 void SdlHost::State::CloseAll() {
-  if (audioDevice != 0) SDL_CloseAudioDevice(audioDevice);
-  audioDevice = 0;
+  audio.Shutdown();
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_Quit();
@@ -431,7 +275,7 @@ SdlHost::~SdlHost() {
 Cycles SdlHost::Now() { return state_->Now(); }
 
 // Every entry of the speaker's timetable goes to the audio thread.
-void SdlHost::Sound(const SoundEntry& entry) { state_->Schedule(entry); }
+void SdlHost::Sound(const SoundEntry& entry) { state_->audio.Play(entry); }
 
 bool SdlHost::ColorGraphicsAvailable() { return state_->graphics; }
 
@@ -445,9 +289,9 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     // No window: no key can ever come, and time passes in plain sleeps.
     if (reason == IdleReason::Key) throw HostClosed{};
     const Cycles now = s.Now();
-    s.ReleaseAudioWhenQuiet(now);
+    s.audio.Tend(now);
     if (now < until) {
-      SDL_Delay(IdleSleepMs(now, std::min(until, s.AudioWakeAt(now)), kLongestSleepMs));
+      SDL_Delay(IdleSleepMs(now, std::min(until, s.audio.WakeAt(now)), kLongestSleepMs));
     }
     return;
   }
@@ -457,11 +301,12 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     while (SDL_PollEvent(&event)) s.HandleEvent(event);
 
     const Cycles now = s.Now();
-    s.ReleaseAudioWhenQuiet(now);
+    s.audio.Tend(now);
     s.Present(BlinkOnAt(now));
-    if (s.firstPictureShown && s.audio == State::AudioState::Unknown) {
+    if (s.firstPictureShown && !s.audioStarted) {
       s.FinishFullscreen();
-      s.OpenAudio();
+      s.audio.Start();
+      s.audioStarted = true;
       TraceStartupStep("audio");
       continue;  // events that came meanwhile
     }
@@ -470,7 +315,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
 
     // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
     const Cycles wakeAt =
-        std::min(IdleWakeAt(reason, until, M().video, now), s.AudioWakeAt(now));
+        std::min(IdleWakeAt(reason, until, M().video, now), s.audio.WakeAt(now));
     if (SDL_WaitEventTimeout(&event, IdleSleepMs(now, wakeAt, kLongestSleepMs))) {
       s.HandleEvent(event);
     }

@@ -6,7 +6,7 @@
 // picture shows, closed after a quiet while and opened again for the next sound. Closing the
 // window ends the program. Without a display it reports that colour graphics are missing;
 // without an audio device it says so in one line and the game runs silently with the same
-// timing.
+// timing, looking for the device again at later sounds (sdl_audio.h).
 #pragma once
 #include <memory>
 #include <string>

@@ -220,6 +220,10 @@ async function main() {
         await compareSnapshot(page, args[0], outDir);
         if (args[0] === "chooser") await survivesPageChanges(page, outDir);
       } else if (command === "key") {
+        // Before F4 ends the game, its audio has had the quiet spell after which it rests.
+        if (args.includes("f4")) {
+          await page.waitFor(() => QX.audioRests > 0 || !QX.audioRan, 6000).catch(() => {});
+        }
         await pressKeys(page, args);
       }
     }
@@ -400,6 +404,9 @@ async function checkAudio(page) {
 // brings its own icon (no request for one).
 async function checkCorner(page) {
   const opacity = () => page.evaluate(() => Number(getComputedStyle(document.getElementById("corner")).opacity));
+  // (A driver may put its pointer over a fresh window: the buttons then fade a moment later.)
+  await page.waitFor(() => Number(getComputedStyle(document.getElementById("corner")).opacity) === 0, 6000)
+      .catch(() => {});
   const hidden = await opacity();
   await page.mouseMove(500, 300);
   await page.mouseMove(510, 310);

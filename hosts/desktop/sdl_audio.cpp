@@ -1,0 +1,317 @@
+// The desktop's audio device: a worker thread sets up and shuts down SDL's audio subsystem and
+// the device; the game's thread only hands over timetable entries and says when it is quiet;
+// SDL's audio thread renders the samples. One lock guards what they share.
+#include "hosts/desktop/sdl_audio.h"
+
+#include "hosts/shared/audiosettings.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace pc {
+
+namespace {
+
+constexpr int kWantedSampleRateHz = kAudioSampleRateHz;
+// A short buffer, about 10 ms: a sound due now is heard within a buffer and a half plus what the
+// device itself holds. Shorter ones run dry on a busy machine (the sound server waits on the
+// game's audio thread for every buffer). The device may give another size; the lead follows
+// what it gives.
+constexpr double kWantedBufferSeconds = 0.01;
+// The volume, the ramps and the quiet spell after which the device is closed (and the audio
+// subsystem shut down) are the ones every host uses: audiosettings.h.
+// After a failure the next try waits this long, doubled after each further failure up to the
+// longest.
+constexpr double kFirstBackoffSeconds = 1.0;
+constexpr double kLongestBackoffSeconds = 8.0;
+// Entries that ended this long before the device came up are not played late.
+constexpr double kStaleSeconds = 0.25;
+
+constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
+
+// The audio library's own messages are not for the user: the host says in one line when there
+// is no sound. ALSA prints its errors (no card, no default device) through a handler of its own,
+// which is replaced by a silent one in the library SDL loads; SDL's audio log is dropped.
+void SilentAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+SDL_LogOutputFunction defaultLogOutput = nullptr;
+void* defaultLogUserdata = nullptr;
+
+void SDLCALL LogWithoutAudio(void* userdata, int category, SDL_LogPriority priority,
+                             const char* message) {
+  if (category == SDL_LOG_CATEGORY_AUDIO) return;
+  if (defaultLogOutput != nullptr) defaultLogOutput(userdata, category, priority, message);
+}
+
+void SilenceAudioLibraries() {
+  static std::once_flag done;
+  std::call_once(done, [] {
+    // The library stays loaded for the whole run, so SDL's own loading of it finds this one.
+    if (void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+      using SetHandler = int (*)(Handler);
+      if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&SilentAlsaHandler);
+      }
+    }
+    SDL_LogGetOutputFunction(&defaultLogOutput, &defaultLogUserdata);
+    SDL_LogSetOutputFunction(&LogWithoutAudio, defaultLogUserdata);
+  });
+}
+
+// How far ahead of the device's next sample a sound due now is put: one buffer, as the device
+// asks for samples a buffer at a time, and half a buffer (at least 2 ms) for the jitter of its
+// calls.
+std::int64_t LeadSamples(int bufferSamples, int sampleRateHz) {
+  return bufferSamples + std::max(bufferSamples / 2, sampleRateHz / 500);
+}
+
+// The power of two nearest to kWantedBufferSeconds at `sampleRateHz` (SDL wants a power of two).
+Uint16 BufferSamples(int sampleRateHz) {
+  const double wanted = kWantedBufferSeconds * sampleRateHz;
+  int samples = 64;
+  while (samples < 8192 && samples * 3 / 2 < wanted) samples *= 2;
+  return static_cast<Uint16>(samples);
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::function<Cycles()> now) : now_(std::move(now)) {
+  worker_ = std::thread([this] {
+    Worker();
+    SDL_TLSCleanup();  // what SDL kept for this thread (its last error), as for one of its own
+  });
+}
+
+SdlAudio::~SdlAudio() { Shutdown(); }
+
+void SdlAudio::Shutdown() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void SdlAudio::Start() {
+  const Cycles now = now_();
+  std::lock_guard<std::mutex> hold(lock_);
+  if (started_) return;
+  started_ = true;
+  // The game's thread hands each tone of an effect over while the one before it sounds: it must
+  // wake on time on a busy machine too, or the effect has a hole. (Where the system grants no
+  // higher priority, it keeps its own.)
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+  soundEnd_ = std::max(soundEnd_, now);  // released again after a quiet while
+  if (phase_ == Phase::Closed) {
+    phase_ = Phase::Opening;
+    wake_.notify_all();
+  }
+}
+
+void SdlAudio::Play(const SoundEntry& entry) {
+  if (entry.soundingLength <= 0) return;  // pauses are silence anyway
+  const Cycles now = now_();
+  std::lock_guard<std::mutex> hold(lock_);
+  started_ = true;
+  soundEnd_ = std::max(soundEnd_, entry.start + entry.length);
+  switch (phase_) {
+    case Phase::Open:
+      if (DeviceLost()) {
+        Fail();
+        return;
+      }
+      if (ringWritten_.load() - ringRead_.load() < kRingEntries) {
+        ring_[ringWritten_.load() % kRingEntries] = entry;
+        ringWritten_.fetch_add(1);
+      }
+      return;
+    case Phase::Opening:
+    case Phase::Closing:  // opened again once closed
+      waiting_.push_back(entry);
+      return;
+    case Phase::Failed:
+      if (now < retryAt_) return;
+      [[fallthrough]];
+    case Phase::Closed:
+      waiting_.push_back(entry);
+      phase_ = Phase::Opening;
+      wake_.notify_all();
+      return;
+  }
+}
+
+void SdlAudio::Tend(Cycles now) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (phase_ != Phase::Open) return;
+  if (DeviceLost()) {
+    Fail();
+    return;
+  }
+  if (now < soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease)) return;
+  // The sound has ended on a ramp to silence, so closing makes no click.
+  const bool handedOver = ringRead_.load() == ringWritten_.load();
+  if (!handedOver || !deviceQuiet_.load()) return;  // the device is still behind
+  phase_ = Phase::Closing;
+  wake_.notify_all();
+}
+
+Cycles SdlAudio::WakeAt(Cycles now) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (phase_ != Phase::Open) return kForever;
+  return std::max(soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease),
+                  now + SecondsToCycles(0.1));
+}
+
+SdlAudio::Status SdlAudio::GetStatus() {
+  std::lock_guard<std::mutex> hold(lock_);
+  Status status = status_;
+  status.open = phase_ == Phase::Open;
+  status.busy = phase_ == Phase::Opening || phase_ == Phase::Closing;
+  return status;
+}
+
+bool SdlAudio::DeviceLost() {
+  return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+}
+
+void SdlAudio::Fail() {
+  lostWhileOpen_ = true;
+  phase_ = Phase::Closing;
+  waiting_.clear();
+  wake_.notify_all();
+}
+
+// The worker: sets up and shuts down as the phase asks, until the host goes.
+void SdlAudio::Worker() {
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    wake_.wait(hold, [this] {
+      return stopping_ || phase_ == Phase::Opening || phase_ == Phase::Closing;
+    });
+    if (phase_ == Phase::Opening && !stopping_) {
+      hold.unlock();
+      const bool opened = OpenDevice();  // Open on success
+      hold.lock();
+      if (!opened) {
+        ++status_.failures;
+        backoffSeconds_ = backoffSeconds_ == 0
+                              ? kFirstBackoffSeconds
+                              : std::min(2 * backoffSeconds_, kLongestBackoffSeconds);
+        retryAt_ = now_() + SecondsToCycles(backoffSeconds_);
+        phase_ = Phase::Failed;
+        waiting_.clear();
+        if (!offSaid_) std::cerr << kSoundOffMessage << std::endl;
+        offSaid_ = true;
+      }
+      continue;
+    }
+    if (phase_ == Phase::Closing || phase_ == Phase::Open) {  // Open: the host goes
+      hold.unlock();
+      CloseDevice();
+      hold.lock();
+      if (lostWhileOpen_) {
+        lostWhileOpen_ = false;
+        ++status_.failures;
+        backoffSeconds_ = kFirstBackoffSeconds;
+        retryAt_ = now_() + SecondsToCycles(backoffSeconds_);
+        phase_ = Phase::Failed;
+        waiting_.clear();
+        if (!offSaid_) std::cerr << kSoundOffMessage << std::endl;
+        offSaid_ = true;
+      } else {
+        phase_ = waiting_.empty() || stopping_ ? Phase::Closed : Phase::Opening;  // sound came
+      }
+      continue;
+    }
+    if (stopping_) return;
+  }
+}
+
+// Sets up the subsystem and opens the device; the timeline starts at its first call for samples.
+bool SdlAudio::OpenDevice() {
+  SilenceAudioLibraries();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kWantedSampleRateHz;
+  wanted.format = AUDIO_F32SYS;
+  wanted.channels = 1;
+  wanted.samples = BufferSamples(kWantedSampleRateHz);
+  wanted.callback = &SdlAudio::Callback;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(
+      nullptr, 0, &wanted, &obtained,
+      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (device == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    device_ = device;
+    const std::int64_t lead = LeadSamples(obtained.samples, obtained.freq);
+    synth_.emplace(obtained.freq, kSpeakerVolume, RampSamples(obtained.freq));
+    timeline_.emplace(obtained.freq, lead);
+    timelineStarted_ = false;
+    deviceQuiet_.store(waiting_.empty());
+    const Cycles staleBefore = now_() - SecondsToCycles(kStaleSeconds);
+    for (const SoundEntry& entry : waiting_) {
+      if (entry.start + entry.length >= staleBefore) timeline_->Add(entry);
+    }
+    waiting_.clear();
+    phase_ = Phase::Open;
+    backoffSeconds_ = 0;
+    offSaid_ = false;
+    ++status_.opens;
+    status_.subsystemUp = true;
+    status_.bufferSamples = obtained.samples;
+    status_.sampleRateHz = obtained.freq;
+    status_.leadSamples = lead;
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return true;
+}
+
+// Closes the device and shuts the whole audio subsystem down: none of its threads stays.
+void SdlAudio::CloseDevice() {
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  std::lock_guard<std::mutex> hold(lock_);
+  device_ = 0;
+  synth_.reset();
+  timeline_.reset();
+  ringRead_.store(ringWritten_.load());  // what a lost device had not taken
+  status_.subsystemUp = false;
+}
+
+void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
+  SdlAudio& audio = *static_cast<SdlAudio*>(userdata);
+  const int count = bytes / static_cast<int>(sizeof(float));
+  const Cycles now = audio.now_();
+  float* out = reinterpret_cast<float*>(stream);
+  if (!audio.timeline_ || !audio.synth_) {
+    std::fill(out, out + count, 0.0f);
+    return;
+  }
+  if (!audio.timelineStarted_ || (!audio.timeline_->Pending() && audio.synth_->Quiet())) {
+    // Sound due now plays a lead after this buffer's first sample. In silence the mapping
+    // starts afresh at every buffer: a device that took many buffers at once as it started
+    // (filling its own) leaves no lag behind for the next sound.
+    audio.timeline_->Start(now, audio.synth_->Position());
+    audio.timelineStarted_ = true;
+  }
+  for (std::size_t read = audio.ringRead_.load(); read != audio.ringWritten_.load(); ++read) {
+    audio.timeline_->Add(audio.ring_[read % kRingEntries]);
+    audio.ringRead_.store(read + 1);
+  }
+  audio.timeline_->Feed(now, audio.synth_->Position(), count, *audio.synth_);
+  audio.synth_->Render(out, count);
+  audio.deviceQuiet_.store(!audio.timeline_->Pending() && audio.synth_->Quiet());
+}
+
+}  // namespace pc
