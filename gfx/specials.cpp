@@ -2,6 +2,7 @@
 // answer, and the Final, with its rules, the Final answer and the music while the teams write.
 #include <string>
 
+#include "app/events.h"
 #include "app/gamestate.h"
 #include "console/console.h"
 #include "gfx/gfx.h"
@@ -38,6 +39,10 @@ void ShowDailyDouble() {
 }
 
 void PlayFinal() {
+  GameEvent finalShown;
+  finalShown.kind = GameEvent::Kind::Final;
+  finalShown.text = game.board.finalAnswer;
+  TellGameEvent(finalShown);
   game.bannerText = kFinalBanner;
   ShowBanner();
   FillTextPanel(2, 1,
