@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/program.h"
 #include "board/teacherboards.h"
+#include "hosts/desktop/classroom_start.h"
 #include "hosts/desktop/sdl_host.h"
 #include "quibblex_version.h"
 
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
   boards.files = options.boardFiles;
   LoadStartBoards(boards, std::cerr);
   pc::SdlHost host(!options.window);
+  if (options.classroom) return RunQuibblexWithClassroom(host, options.classroomPort);
   return RunQuibblex(host);
 }

@@ -8,6 +8,7 @@
 // without an audio device it says so in one line and the game runs silently with the same
 // timing.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,14 @@ class SdlHost : public Host {
   void Idle(IdleReason reason, Cycles until) override;
   bool ColorGraphicsAvailable() override;
   void ReportToUser(const std::string& message) override;
+
+  // Input besides the keyboard (the classroom's phones): `deliver` runs at the idle point each
+  // time the host looks at its events, and puts what came into the PC's keyboard.
+  void SetExtraInput(std::function<void()> deliver);
+  // Ends the idle point's wait at once, from any thread, so that the extra input is delivered.
+  static void WakeFromAnyThread();
+  // The window's title (the game's name alone by default).
+  void SetWindowTitle(const std::string& title);
 
  private:
   struct State;
