@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 
 mode=${1:-play}
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core)
+          console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+          libboost-dev libqrencode-dev)
 case "$mode" in
   web) packages+=(emscripten) ;;
   test) packages+=(emscripten chromium dpkg-dev file desktop-file-utils appstream xvfb xdotool) ;;
