@@ -4,6 +4,7 @@
 // and the team keys pressed for phones are the keys a real keyboard gives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -15,8 +16,10 @@
 #include "app/gamestate.h"
 #include "app/program.h"
 #include "hosts/classroom/game_bridge.h"
+#include "hosts/classroom/join_screen.h"
 #include "hosts/classroom/server.h"
 #include "hosts/script/headless_host.h"
+#include "hosts/script/screen_text.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "tests/hosts/classroom/phone_client.h"
@@ -175,6 +178,72 @@ TEST(TeamKeys, APhonesPressTypesWhatTheKeyboardsKeyTypes) {
   EXPECT_FALSE(PressTeamKey(keyboard, ""));
   EXPECT_FALSE(PressTeamKey(keyboard, "AB"));
   EXPECT_FALSE(keyboard.Waiting());
+}
+
+}  // namespace
+}  // namespace classroom
+
+namespace classroom {
+namespace {
+
+// The join screen on the headless host: the address, the room code, the QR code, the phones per
+// team kept up to date while it shows, and Enter goes on.
+TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
+  // The screen looks at the phone counts a few times a second: the counts change at the third
+  // look, and Enter is typed at the eighth.
+  std::array<int, 4> counts = {1, 0, 0, 0};
+  std::vector<std::string> first, later;
+  int looks = 0;
+  auto phones = [&] {
+    ++looks;
+    if (looks == 3) {
+      first = pc::ScreenTextRows(pc::M().video);
+      counts = {0, 0, 2, 1};
+    } else if (looks == 8) {
+      later = pc::ScreenTextRows(pc::M().video);
+      pc::M().keyboard.KeyDown(pc::KeyId::Enter);
+      pc::M().keyboard.KeyUp(pc::KeyId::Enter);
+    }
+    return counts;
+  };
+  pc::HeadlessHost host;
+  bool returned = false;
+  const auto result = host.Run([&](pc::Host& h) {
+    ShowJoinScreen(h, {"http://192.0.2.10:8700", "0815"}, phones);
+    returned = true;
+    return 0;
+  });
+  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  EXPECT_LT(looks, 12) << "Enter goes on at once";
+  EXPECT_TRUE(returned);
+  ASSERT_EQ(first.size(), 25u);
+  auto holds = [](const std::vector<std::string>& rows, const std::string& text) {
+    for (const std::string& row : rows) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(holds(first, "http://192.0.2.10:8700"));
+  EXPECT_TRUE(holds(first, "Room code:  0815"));
+  EXPECT_TRUE(holds(first, "No team yet: 1 phone"));
+  EXPECT_TRUE(holds(first, "Team 2:  0 phones"));
+  EXPECT_TRUE(holds(later, "Team 2:  2 phones"));
+  EXPECT_TRUE(holds(later, "Team 3:  1 phone "));
+  EXPECT_TRUE(holds(later, "No team yet: 0 phones"));
+  EXPECT_TRUE(holds(first, "Press Enter to set up the teams."));
+  // The QR code's top-left finder: a full row of light quiet zone, then the dark square's edge.
+  EXPECT_NE(first[4].find("\u2588\u2588\u2588\u2588"), std::string::npos) << first[4];
+}
+
+TEST(JoinScreen, QrRowsAreSquareWithTheirQuietZone) {
+  const auto rows = QrCodeRows("http://192.168.100.200:8700/?code=1234");
+  ASSERT_FALSE(rows.empty());
+  const std::size_t width = rows.front().size();
+  EXPECT_EQ(rows.size(), (width + 1) / 2);
+  EXPECT_GE(width, 21u + 4u);
+  EXPECT_LE(rows.size(), 20u) << "fits the text screen";
+  for (const std::string& row : rows) EXPECT_EQ(row.size(), width);
+  EXPECT_EQ(rows.front(), std::string(width, '\xDB')) << "the quiet zone is light";
 }
 
 }  // namespace
