@@ -335,6 +335,9 @@ void Server::Impl::Accept(tcp::acceptor& acceptor) {
         beast::error_code ignored;
         socket.close(ignored);
       } else {
+        // Small messages go out at once, not gathered up for a while.
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
         std::make_shared<Request>(self, std::move(socket))->Start();
       }
     }

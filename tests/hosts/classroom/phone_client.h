@@ -35,6 +35,7 @@ class Phone {
     });
     Run(done);
     if (!done || error) return -1;
+    ws_.next_layer().socket().set_option(tcp::no_delay(true), error);  // as browsers do
     websocket::response_type response;
     done = false;
     ws_.async_handshake(response, host_ + ":" + std::to_string(port_), "/ws?code=" + code,
