@@ -107,8 +107,8 @@ class ServerTest : public testing::Test {
   }
 
   // The phone counts once the server's thread has counted them.
-  bool PhonesBecome(int team, int count) {
-    for (int i = 0; i < 300; ++i) {
+  bool PhonesBecome(int team, int count, int looks = 300) {
+    for (int i = 0; i < looks; ++i) {
       if (server_.PhonesPerTeam()[team] == count) return true;
       std::this_thread::sleep_for(10ms);
     }
@@ -220,6 +220,22 @@ TEST_F(ServerTest, WhatIsNotASmallKnownMessageClosesTheConnection) {
     EXPECT_TRUE(phone->ClosedByServer()) << c.what;
   }
   EXPECT_TRUE(PhonesBecome(0, 0));
+}
+
+TEST_F(ServerTest, APhoneThatStopsReadingIsCutOff) {
+  Start();
+  auto phone = Joined(1);
+  EXPECT_TRUE(PhonesBecome(1, 1));
+  // The phone reads nothing more while the server has more and more to tell it.
+  bool cut = false;
+  for (int round = 0; round < 40 && !cut; ++round) {
+    for (int i = 0; i < 5000; ++i) server_.TeamNamed(1);
+    cut = PhonesBecome(1, 0, 20);
+  }
+  EXPECT_TRUE(cut);
+  // The others are not held up by it.
+  auto other = Joined(2);
+  EXPECT_TRUE(PhonesBecome(2, 1));
 }
 
 TEST_F(ServerTest, SixtyFourPhonesAndNoMore) {
