@@ -37,7 +37,10 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, int port) {
 
   int status = 0;
   try {
-    classroom::ShowJoinScreen(host, join, [&server] { return server.PhonesPerTeam(); });
+    // Without a display no key can come to leave it: the game says what is missing instead.
+    if (host.ColorGraphicsAvailable()) {
+      classroom::ShowJoinScreen(host, join, [&server] { return server.PhonesPerTeam(); });
+    }
     status = RunQuibblex(host);
   } catch (const pc::HostClosed&) {
     status = 0;  // the window was closed on the join screen
