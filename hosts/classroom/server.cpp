@@ -139,6 +139,8 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   }
 
   int Team() const { return team_; }
+  // The team does not play after all: the phone picks again.
+  void LeaveTeam() { team_ = 0; }
   int Id() const { return id_; }
 
  private:
@@ -515,6 +517,10 @@ void Server::SetTeamCount(int count) {
   if (!impl_) return;
   net::post(impl_->io, [s = impl_, count] {
     s->teamCount = count;
+    for (const auto& phone : s->phones) {
+      if (!s->TeamOffered(phone->Team())) phone->LeaveTeam();
+    }
+    s->CountPhones();
     s->Broadcast(s->TeamsMessage());
   });
 }

@@ -133,6 +133,18 @@ TEST_F(ServerTest, RightCodeJoinsATeamWrongCodeIsRefusedThenHeldBack) {
   EXPECT_EQ(NewPhone()->Connect(""), 429);
 }
 
+TEST_F(ServerTest, APhoneOnATeamThatDoesNotPlayAfterAllPicksAgain) {
+  Start();
+  auto phone = Joined(3);
+  EXPECT_TRUE(PhonesBecome(3, 1));
+  server_.SetTeamCount(2);
+  auto offer = phone->ReadSkippingPings();
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(offer->find("\"team\":3"), std::string::npos) << *offer;
+  EXPECT_TRUE(PhonesBecome(0, 1));
+  EXPECT_EQ(server_.PhonesPerTeam()[3], 0);
+}
+
 TEST_F(ServerTest, OnlyPlayingTeamsAreOfferedWithTheirNames) {
   Start();
   auto phone = NewPhone();
