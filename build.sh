@@ -19,7 +19,8 @@ if [ "$mode" = play ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] 
   exit 1
 fi
 packages=(cmake g++ make pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
-          console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core)
+          console-data libpng-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+          libboost-dev libqrencode-dev)
 case "$mode" in
   web) packages+=(emscripten) ;;
   test) packages+=(emscripten chromium firefox-esr webkit2gtk-driver dpkg-dev file desktop-file-utils

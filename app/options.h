@@ -16,6 +16,8 @@ struct GameOptions {
   bool window = false;                  // --window: start in a window, not full-screen
   std::string boardsFolder;             // --boards DIR
   std::vector<std::string> boardFiles;  // FILE.board arguments, in order
+  bool classroom = false;               // --classroom[=PORT]: phones as buzzers
+  int classroomPort = 8700;
   std::string error;                    // for UsageError: what is wrong with the line
 };
 

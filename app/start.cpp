@@ -34,5 +34,5 @@ int StartQuibblex(const std::vector<std::string>& arguments, const HostStart& st
     if (start.boardsRead) start.boardsRead(report);
   }
   const std::unique_ptr<pc::Host> host = start.makeHost(options);
-  return RunQuibblex(*host);
+  return start.run ? start.run(*host, options) : RunQuibblex(*host);
 }

@@ -22,6 +22,8 @@ struct HostStart {
   // For a host that keeps the teachers' boards itself (the page): installs them and reports
   // them its own way. Empty: the boards folder and the board files of the command line are read.
   std::function<void()> installKeptBoards;
+  // Runs the program on the host made by makeHost. Empty: the game as it is (RunQuibblex).
+  std::function<int(pc::Host&, const GameOptions&)> run;
   // Lines added after the usage of --help (the desktop names its boards folder and errors file).
   std::string helpNotes;
   // Told of the boards read at start, before the host is made (the desktop shows the ones left

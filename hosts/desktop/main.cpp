@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "app/start.h"
 #include "hosts/desktop/boards_notice.h"
+#include "hosts/desktop/classroom_start.h"
 #include "hosts/desktop/sdl_host.h"
 #include "pc/stdstreams.h"
 #include "quibblex_version.h"
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
   };
   start.makeHost = [](const GameOptions& options) {
     return std::make_unique<pc::SdlHost>(!options.window);
+  };
+  start.run = [](pc::Host& host, const GameOptions& options) {
+    if (!options.classroom) return RunQuibblex(host);
+    return RunQuibblexWithClassroom(static_cast<pc::SdlHost&>(host), options.classroomPort);
   };
   return StartQuibblex(std::vector<std::string>(argv + 1, argv + argc), start, std::cout,
                        std::cerr);

@@ -86,6 +86,7 @@ struct SdlHost::State {
   void ToggleFullscreen();
   void HandleEvent(const SDL_Event& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
+  std::function<void()> extraInput;
 
 };
 
@@ -281,6 +282,18 @@ bool SdlHost::ColorGraphicsAvailable() { return state_->graphics; }
 
 void SdlHost::ReportToUser(const std::string& message) { std::cerr << message << std::endl; }
 
+void SdlHost::SetExtraInput(std::function<void()> deliver) { state_->extraInput = std::move(deliver); }
+
+void SdlHost::WakeFromAnyThread() {
+  SDL_Event wake{};
+  wake.type = SDL_USEREVENT;  // nothing to handle: the wait ends, and the loop looks again
+  SDL_PushEvent(&wake);
+}
+
+void SdlHost::SetWindowTitle(const std::string& title) {
+  if (state_->window != nullptr) SDL_SetWindowTitle(state_->window, title.c_str());
+}
+
 void SdlHost::Idle(IdleReason reason, Cycles until) {
   State& s = *state_;
   if (!s.firstPictureShown) TraceStartupStep("idle");
@@ -299,6 +312,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
   for (;;) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) s.HandleEvent(event);
+    if (s.extraInput) s.extraInput();
 
     const Cycles now = s.Now();
     s.audio.Tend(now);

@@ -8,6 +8,7 @@
 // without an audio device it says so in one line and the game runs silently with the same
 // timing, looking for the device again at later sounds (sdl_audio.h).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,14 @@ class SdlHost : public Host {
   bool ColorGraphicsAvailable() override;
   void ReportToUser(const std::string& message) override;
   void Sound(const SoundEntry& entry) override;
+
+  // Input besides the keyboard (the classroom's phones): `deliver` runs at the idle point each
+  // time the host looks at its events, and puts what came into the PC's keyboard.
+  void SetExtraInput(std::function<void()> deliver);
+  // Ends the idle point's wait at once, from any thread, so that the extra input is delivered.
+  static void WakeFromAnyThread();
+  // The window's title (the game's name alone by default).
+  void SetWindowTitle(const std::string& title);
 
  private:
   struct State;

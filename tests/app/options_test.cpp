@@ -57,9 +57,27 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"BareSuffix", {".board"}, A::UsageError, false, "", {}, "not a board file"}),
     [](const testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
 
+TEST(ClassroomOption, OffUnlessAskedWithThePortOrTheDefault) {
+  EXPECT_FALSE(ParseGameOptions({}).classroom);
+  const GameOptions plain = ParseGameOptions({"--classroom"});
+  EXPECT_TRUE(plain.classroom);
+  EXPECT_EQ(plain.classroomPort, 8700);
+  const GameOptions port = ParseGameOptions({"--window", "--classroom=9000"});
+  EXPECT_EQ(port.action, StartAction::Play);
+  EXPECT_TRUE(port.classroom);
+  EXPECT_EQ(port.classroomPort, 9000);
+  for (const char* bad : {"--classroom=", "--classroom=0", "--classroom=65536", "--classroom=80a",
+                          "--classroom=99999999999", "--classroom=-1"}) {
+    const GameOptions refused = ParseGameOptions({bad});
+    EXPECT_EQ(refused.action, StartAction::UsageError) << bad;
+    EXPECT_NE(refused.error.find("--classroom=PORT needs a port"), std::string::npos) << bad;
+  }
+}
+
 TEST(GameUsage, NamesEveryOption) {
   const std::string usage = kGameUsage;
-  for (const char* word : {"--window", "--boards DIR", "FILE.board", "--help", "--version"})
+  for (const char* word : {"--window", "--boards DIR", "FILE.board", "--help", "--version",
+                           "--classroom[=PORT]"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   EXPECT_EQ(usage.back(), '\n');
 }

@@ -1,0 +1,48 @@
+// The game's events to the server, the server's presses to the keyboard.
+#include "hosts/classroom/game_bridge.h"
+
+#include <cctype>
+
+#include "app/gamestate.h"
+#include "hosts/shared/layoutkeys.h"
+
+namespace classroom {
+
+void GameBridge::OnGameEvent(const GameEvent& event) {
+  switch (event.kind) {
+    case GameEvent::Kind::TeamKeyAsked:
+      server_.SetTeamCount(game.teamCount);
+      break;
+    case GameEvent::Kind::TeamSet:
+      if (event.team >= 1 && event.team <= 3) teamKey_[event.team] = event.key;
+      server_.SetTeam(event.team, event.key, event.name);
+      break;
+    case GameEvent::Kind::TeamNamed:
+      server_.TeamNamed(event.team);
+      break;
+    default:
+      break;
+  }
+}
+
+int GameBridge::DeliverPresses(pc::Keyboard& keyboard) {
+  int pressed = 0;
+  while (const auto team = presses_.Take()) {
+    if (*team < 1 || *team > 3 || teamKey_[*team].empty()) continue;
+    pressed += PressTeamKey(keyboard, teamKey_[*team]) ? 1 : 0;
+  }
+  return pressed;
+}
+
+bool PressTeamKey(pc::Keyboard& keyboard, const std::string& key) {
+  if (key.size() != 1) return false;
+  // The game keeps Caps Lock on: the letter's own key types the capital, as on the keyboard.
+  const int character = std::tolower(static_cast<unsigned char>(key[0]));
+  const auto found = pc::KeyForCharacter(character);
+  if (!found || found->shifted) return false;
+  pc::DeliverKeyStroke(keyboard, {found->key, pc::ShiftChange::Remove});
+  keyboard.KeyUp(found->key);
+  return true;
+}
+
+}  // namespace classroom

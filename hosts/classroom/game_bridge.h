@@ -1,0 +1,34 @@
+// Between the game and the classroom server, on the game's thread: the game's events tell the
+// server the teams and the team named, and the presses the server queued become each team's key
+// on the PC's keyboard, pressed as a real key is.
+#pragma once
+#include <array>
+#include <string>
+
+#include "app/events.h"
+#include "hosts/classroom/press_queue.h"
+#include "hosts/classroom/server.h"
+#include "pc/keyboard.h"
+
+namespace classroom {
+
+class GameBridge : public GameEventListener {
+ public:
+  GameBridge(Server& server, PressQueue& presses) : server_(server), presses_(presses) {}
+
+  void OnGameEvent(const GameEvent& event) override;
+  // Presses every queued team's key on `keyboard`; a team without its key yet is skipped.
+  // Returns how many keys were pressed.
+  int DeliverPresses(pc::Keyboard& keyboard);
+
+ private:
+  Server& server_;
+  PressQueue& presses_;
+  std::array<std::string, 4> teamKey_;
+};
+
+// Presses the key that types `key` (a team key: a capital letter, / or \) as the keyboard's
+// own key would: down, then up. False when no key of the PC types it.
+bool PressTeamKey(pc::Keyboard& keyboard, const std::string& key);
+
+}  // namespace classroom

@@ -1,0 +1,29 @@
+// The join screen before the setup dialogs: on the PC's text screen, in the game's own letters
+// and frames, the QR code of the page, the address to type, the room code and the phones joined
+// for each team, kept up to date until Enter goes on to the setup.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pc/host.h"
+
+namespace classroom {
+
+struct JoinScreenText {
+  std::string page;  // "http://192.168.1.23:8700"
+  std::string code;  // "4711"
+};
+
+// The rows of the QR code of `text` as PC characters (half blocks, two modules a row, light
+// modules in the foreground), with its quiet zone; empty when it cannot be made.
+std::vector<std::string> QrCodeRows(const std::string& text);
+
+// Powers on the PC on `host`, shows the join screen and returns when Enter is pressed. The
+// phone counts come from `phonesPerTeam` ([0]: no team yet) and are looked at a few times a
+// second. Throws as the host does when the window is closed.
+void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
+                    const std::function<std::array<int, 4>()>& phonesPerTeam);
+
+}  // namespace classroom

@@ -1,0 +1,10 @@
+// The server's own pages, built into the program from the HTML files beside this one.
+#pragma once
+#include <string_view>
+
+namespace classroom {
+
+// The team page: the room code, the team, then one big button.
+extern const std::string_view kTeamPage;
+
+}  // namespace classroom

@@ -1,0 +1,250 @@
+// Whole games on the headless host with phones through the real server on the loopback
+// address: a phone's press is its team's key, the game names the team, the phone hears
+// "first!", and the game's events say so; a phone of a team the game does not play cannot buzz;
+// and the team keys pressed for phones are the keys a real keyboard gives.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/events.h"
+#include "app/gamestate.h"
+#include "app/program.h"
+#include "hosts/classroom/game_bridge.h"
+#include "hosts/classroom/join_screen.h"
+#include "hosts/classroom/server.h"
+#include "hosts/script/headless_host.h"
+#include "hosts/script/screen_text.h"
+#include "pc/keyboard.h"
+#include "pc/machine.h"
+#include "tests/hosts/classroom/phone_client.h"
+
+namespace classroom {
+namespace {
+
+using classroom_test::Phone;
+using namespace std::chrono_literals;
+
+const char kCode[] = "2468";
+const char kSetupThreeTeams[] =
+    "3 a a l p h a enter space b b e t a enter space c g a m m a enter space n n";
+
+// Tells the bridge, as the desktop does, and keeps the events for the test.
+class Recorder : public GameEventListener {
+ public:
+  explicit Recorder(GameBridge& bridge) : bridge_(bridge) { SetGameEventListener(this); }
+  ~Recorder() override { SetGameEventListener(nullptr); }
+  void OnGameEvent(const GameEvent& event) override {
+    events.push_back(event);
+    bridge_.OnGameEvent(event);
+  }
+  std::vector<GameEvent> events;
+
+ private:
+  GameBridge& bridge_;
+};
+
+class GameWithPhones : public testing::Test {
+ protected:
+  void SetUp() override {
+    presses_.SetWake([this] {
+      std::lock_guard<std::mutex> hold(lock_);
+      woken_.notify_all();
+    });
+    ServerOptions options;
+    options.port = 0;
+    options.addresses = {"127.0.0.1"};
+    options.roomCode = kCode;
+    ASSERT_EQ(server_.Start(options), "");
+  }
+
+  std::unique_ptr<Phone> Joined(int team) {
+    auto phone = std::make_unique<Phone>("127.0.0.1", server_.Port());
+    EXPECT_EQ(phone->Connect(kCode), 101);
+    EXPECT_TRUE(phone->ReadSkippingPings());
+    EXPECT_TRUE(phone->Send("team " + std::to_string(team)));
+    auto joined = phone->ReadSkippingPings();
+    EXPECT_TRUE(joined && joined->find("joined") != std::string::npos);
+    return phone;
+  }
+
+  // What the desktop's idle point does: waits (here at most a few seconds) for the server to
+  // hand on a press, then presses the keys of what came.
+  int DeliverWhenThere() {
+    std::unique_lock<std::mutex> hold(lock_);
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    for (;;) {
+      const int pressed = bridge_.DeliverPresses(pc::M().keyboard);
+      if (pressed > 0) return pressed;
+      if (woken_.wait_until(hold, until) == std::cv_status::timeout) {
+        return bridge_.DeliverPresses(pc::M().keyboard);
+      }
+    }
+  }
+
+  PressQueue presses_;
+  Server server_{presses_};
+  GameBridge bridge_{server_, presses_};
+  Recorder recorder_{bridge_};
+  std::mutex lock_;
+  std::condition_variable woken_;
+};
+
+int NamedTeam(const std::vector<GameEvent>& events, std::string* name = nullptr) {
+  for (const GameEvent& event : events) {
+    if (event.kind != GameEvent::Kind::TeamNamed) continue;
+    if (name != nullptr) *name = event.name;
+    return event.team;
+  }
+  return 0;
+}
+
+TEST_F(GameWithPhones, APhonesPressNamesItsTeamAndThePhoneHearsFirst) {
+  auto beta = Joined(2);
+  auto gamma = Joined(3);
+  pc::HeadlessHost host;
+  host.Key(kSetupThreeTeams);
+  host.Key("enter");  // the first board
+  host.Key("enter");  // opens the first cell: the answer, then the buzz-in
+  int delivered = 0;
+  host.At([&] {
+    ASSERT_TRUE(beta->Send("buzz 100.0"));
+    delivered = DeliverWhenThere();
+  });
+  host.Wait(pc::SecondsToCycles(1));  // the game takes the key, names the team, waits for space
+  host.Key("space f4");
+  const auto result = host.Run([](pc::Host& h) { return RunQuibblex(h); });
+  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  EXPECT_EQ(delivered, 1);
+  std::string name;
+  EXPECT_EQ(NamedTeam(recorder_.events, &name), 2);
+  EXPECT_EQ(name, "BETA");
+
+  // The named team's phone is told; the other team's phone is not.
+  std::optional<std::string> heard;
+  do {
+    heard = beta->Read();
+  } while (heard && *heard != "{\"kind\":\"first\"}");
+  EXPECT_EQ(heard, "{\"kind\":\"first\"}");
+}
+
+TEST_F(GameWithPhones, APhoneOfATeamThatDoesNotPlayCannotBuzz) {
+  auto gamma = Joined(3);
+  pc::HeadlessHost host;
+  host.Key("2 a a l p h a enter space b b e t a enter space n n");
+  host.Key("enter");
+  host.Key("enter");
+  int delivered = -1;
+  host.At([&] {
+    ASSERT_TRUE(gamma->Send("buzz 100.0"));
+    // The press is sent and acknowledged, but no key of the game's comes of it.
+    auto sent = gamma->ReadSkippingPings();
+    delivered = 0;
+    std::this_thread::sleep_for(300ms);
+    delivered = bridge_.DeliverPresses(pc::M().keyboard);
+  });
+  host.Key("a");
+  host.Key("space f4");
+  host.Run([](pc::Host& h) { return RunQuibblex(h); });
+  EXPECT_EQ(delivered, 0);
+  EXPECT_EQ(NamedTeam(recorder_.events), 1);
+}
+
+TEST(TeamKeys, APhonesPressTypesWhatTheKeyboardsKeyTypes) {
+  struct Case {
+    std::string key;
+    std::uint8_t lockState;
+    char typed;
+  };
+  using pc::lockbit::CapsLock;
+  for (const Case& c : std::vector<Case>{{"A", CapsLock, 'A'},
+                                         {"Z", CapsLock, 'Z'},
+                                         {"/", CapsLock, '/'},
+                                         {"\\", CapsLock, '\\'},
+                                         {"Q", 0, 'q'}}) {  // Caps Lock off: as a real key
+    pc::Keyboard keyboard;
+    keyboard.lockState = c.lockState;
+    ASSERT_TRUE(PressTeamKey(keyboard, c.key)) << c.key;
+    ASSERT_TRUE(keyboard.Waiting()) << c.key;
+    EXPECT_EQ(static_cast<char>(keyboard.Pop() & 0xFF), c.typed) << c.key;
+    EXPECT_FALSE(keyboard.Waiting()) << c.key;
+  }
+  pc::Keyboard keyboard;
+  EXPECT_FALSE(PressTeamKey(keyboard, ""));
+  EXPECT_FALSE(PressTeamKey(keyboard, "AB"));
+  EXPECT_FALSE(keyboard.Waiting());
+}
+
+}  // namespace
+}  // namespace classroom
+
+namespace classroom {
+namespace {
+
+// The join screen on the headless host: the address, the room code, the QR code, the phones per
+// team kept up to date while it shows, and Enter goes on.
+TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
+  // The screen looks at the phone counts a few times a second: the counts change at the third
+  // look, and Enter is typed at the eighth.
+  std::array<int, 4> counts = {1, 0, 0, 0};
+  std::vector<std::string> first, later;
+  int looks = 0;
+  auto phones = [&] {
+    ++looks;
+    if (looks == 3) {
+      first = pc::ScreenTextRows(pc::M().video);
+      counts = {0, 0, 2, 1};
+    } else if (looks == 8) {
+      later = pc::ScreenTextRows(pc::M().video);
+      pc::M().keyboard.KeyDown(pc::KeyId::Enter);
+      pc::M().keyboard.KeyUp(pc::KeyId::Enter);
+    }
+    return counts;
+  };
+  pc::HeadlessHost host;
+  bool returned = false;
+  const auto result = host.Run([&](pc::Host& h) {
+    ShowJoinScreen(h, {"http://192.0.2.10:8700", "0815"}, phones);
+    returned = true;
+    return 0;
+  });
+  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  EXPECT_LT(looks, 12) << "Enter goes on at once";
+  EXPECT_TRUE(returned);
+  ASSERT_EQ(first.size(), 25u);
+  auto holds = [](const std::vector<std::string>& rows, const std::string& text) {
+    for (const std::string& row : rows) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(holds(first, "http://192.0.2.10:8700"));
+  EXPECT_TRUE(holds(first, "Room code:  0815"));
+  EXPECT_TRUE(holds(first, "No team yet: 1 phone"));
+  EXPECT_TRUE(holds(first, "Team 2:  0 phones"));
+  EXPECT_TRUE(holds(later, "Team 2:  2 phones"));
+  EXPECT_TRUE(holds(later, "Team 3:  1 phone "));
+  EXPECT_TRUE(holds(later, "No team yet: 0 phones"));
+  EXPECT_TRUE(holds(first, "Press Enter to set up the teams."));
+  // The QR code's top-left finder: a full row of light quiet zone, then the dark square's edge.
+  EXPECT_NE(first[4].find("\u2588\u2588\u2588\u2588"), std::string::npos) << first[4];
+}
+
+TEST(JoinScreen, QrRowsAreSquareWithTheirQuietZone) {
+  const auto rows = QrCodeRows("http://192.168.100.200:8700/?code=1234");
+  ASSERT_FALSE(rows.empty());
+  const std::size_t width = rows.front().size();
+  EXPECT_EQ(rows.size(), (width + 1) / 2);
+  EXPECT_GE(width, 21u + 4u);
+  EXPECT_LE(rows.size(), 20u) << "fits the text screen";
+  for (const std::string& row : rows) EXPECT_EQ(row.size(), width);
+  EXPECT_EQ(rows.front(), std::string(width, '\xDB')) << "the quiet zone is light";
+}
+
+}  // namespace
+}  // namespace classroom

@@ -1,0 +1,118 @@
+// A phone for the tests: one WebSocket client on its own io_context, on the loopback address,
+// every operation given a few seconds at most.
+#pragma once
+#include <utility>  // before Asio, whose coroutine header needs std::exchange
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace classroom_test {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+using namespace std::chrono_literals;
+
+constexpr auto kWait = 3s;
+
+class Phone {
+ public:
+  Phone(const std::string& host, unsigned short port) : host_(host), port_(port) {}
+
+  // The HTTP status of the upgrade: 101 when joined.
+  int Connect(const std::string& code) {
+    beast::error_code error;
+    auto address = net::ip::make_address(host_);
+    bool done = false;
+    ws_.next_layer().expires_after(kWait);
+    ws_.next_layer().async_connect(tcp::endpoint(address, port_), [&](beast::error_code e) {
+      error = e;
+      done = true;
+    });
+    Run(done);
+    if (!done || error) return -1;
+    ws_.next_layer().socket().set_option(tcp::no_delay(true), error);  // as browsers do
+    websocket::response_type response;
+    done = false;
+    ws_.async_handshake(response, host_ + ":" + std::to_string(port_), "/ws?code=" + code,
+                        [&](beast::error_code e) {
+                          error = e;
+                          done = true;
+                        });
+    Run(done);
+    if (!done) return -1;
+    if (!error) ws_.next_layer().expires_never();
+    return static_cast<int>(response.result_int());
+  }
+
+  bool Send(const std::string& text, bool binary = false) {
+    bool done = false;
+    beast::error_code error;
+    ws_.binary(binary);
+    ws_.async_write(net::buffer(text), [&](beast::error_code e, std::size_t) {
+      error = e;
+      done = true;
+    });
+    Run(done);
+    return done && !error;
+  }
+
+  // The next message, or nullopt when the connection closed (or nothing came in time).
+  std::optional<std::string> Read() {
+    bool done = false;
+    beast::error_code error;
+    beast::flat_buffer buffer;
+    ws_.async_read(buffer, [&](beast::error_code e, std::size_t) {
+      error = e;
+      done = true;
+    });
+    Run(done);
+    if (!done) {
+      timedOut_ = true;
+      return std::nullopt;
+    }
+    if (error) return std::nullopt;
+    return beast::buffers_to_string(buffer.data());
+  }
+
+  // The next message that is not a clock ping.
+  std::optional<std::string> ReadSkippingPings() {
+    for (int i = 0; i < 10; ++i) {
+      auto message = Read();
+      if (!message || message->find("\"ping\"") == std::string::npos) return message;
+    }
+    return std::nullopt;
+  }
+
+  // True when the server closed the connection (not a timeout).
+  bool ClosedByServer() {
+    for (int i = 0; i < 10; ++i) {
+      if (!Read()) return !timedOut_;
+    }
+    return false;
+  }
+
+ private:
+  void Run(bool& done) {
+    io_.restart();
+    const auto until = std::chrono::steady_clock::now() + kWait;
+    while (!done && std::chrono::steady_clock::now() < until) io_.run_one_for(50ms);
+    if (!done) {
+      beast::get_lowest_layer(ws_).cancel();
+      io_.restart();
+      io_.run_for(200ms);
+    }
+  }
+
+  net::io_context io_;
+  websocket::stream<beast::tcp_stream> ws_{io_};
+  std::string host_;
+  unsigned short port_;
+  bool timedOut_ = false;
+};
+
+}  // namespace classroom_test
