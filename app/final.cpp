@@ -1,4 +1,5 @@
 // The Final: its rules, the Final answer and the music while the teams write their responses.
+#include "app/events.h"
 #include "app/screens.h"
 #include "app/gamestate.h"
 #include "console/console.h"
@@ -14,6 +15,10 @@ static_assert(sizeof(kFinalBanner) - 1 == 31);
 }  // namespace
 
 void PlayFinal() {
+  GameEvent finalShown;
+  finalShown.kind = GameEvent::Kind::Final;
+  finalShown.text = game.board.finalAnswer;
+  TellGameEvent(finalShown);
   game.bannerText = kFinalBanner;
   ShowBanner();
   FillTextPanel(2, 1,

@@ -2,6 +2,7 @@
 // again, plays the double-value board, plays the Final or ends the program.
 #include <string>
 
+#include "app/events.h"
 #include "app/screens.h"
 #include "app/gamestate.h"
 #include "app/program.h"
@@ -34,6 +35,9 @@ constexpr MenuLine kMenuLines[] = {
 };
 
 void DrawMenu() {
+  GameEvent over;
+  over.kind = GameEvent::Kind::GameOver;
+  TellGameEvent(over);
   game.bannerText = kEndBanner;
   ShowBanner();
   WaitTicks(kEndBannerTicks);

@@ -2,6 +2,7 @@
 // and the walk of the cursor to the next open cell.
 #include <string>
 
+#include "app/events.h"
 #include "app/screens.h"
 #include "app/gamestate.h"
 #include "app/program.h"
@@ -55,6 +56,16 @@ bool KeyOpensCell() {
   return found != 0;
 }
 
+void TellCellOpened(bool dailyDouble) {
+  GameEvent opened;
+  opened.kind = GameEvent::Kind::CellOpened;
+  opened.column = game.cursorColumn;
+  opened.row = game.cursorRow;
+  opened.value = game.cursorRow * (game.doubleBoard == "Y" ? 200 : 100);
+  opened.dailyDouble = dailyDouble;
+  TellGameEvent(opened);
+}
+
 void PlayTurn() {
   if (game.clockOn == 1 && ShowMinutesLeft()) EnterScreen(Screen::GameOver);
 
@@ -69,13 +80,19 @@ void PlayTurn() {
   DrawUsedMark();
   SaveScreen();
   pc::ClearScreen();
-  if (game.cursorRow == game.board.dailyDoubleRow &&
-      game.cursorColumn == game.board.dailyDoubleColumn) {
-    ShowDailyDouble();
-  }
+  const bool dailyDouble = game.cursorRow == game.board.dailyDoubleRow &&
+                           game.cursorColumn == game.board.dailyDoubleColumn;
+  TellCellOpened(dailyDouble);
+  if (dailyDouble) ShowDailyDouble();
   game.bannerText = game.board.answers[game.cursorColumn][game.cursorRow];
   game.usedCells[game.cursorRow][game.cursorColumn] = 1;
   ShowBanner();
+  GameEvent shown;
+  shown.kind = GameEvent::Kind::AnswerShown;
+  shown.column = game.cursorColumn;
+  shown.row = game.cursorRow;
+  shown.text = game.bannerText;
+  TellGameEvent(shown);
   TakeBuzzIn();
   RestoreScreen();
   AdvanceCursor();
@@ -104,6 +121,11 @@ void StartRound() {
   pc::SetGraphicsMode();
   if (game.doubleBoard != "Y" && game.fontLoaded != "Y") LoadBigFont();
   BoardStep();
+  GameEvent started;
+  started.kind = GameEvent::Kind::RoundStart;
+  started.board = ChosenBoardName();
+  started.doubleValues = game.doubleBoard == "Y";
+  TellGameEvent(started);
   RoundStartSound();
   game.cursorRow = 1;
   game.cursorColumn = 1;

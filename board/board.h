@@ -33,6 +33,8 @@ void RewindBoardLibrary();
 // The round start's board step: the chooser, then BuildBoard.
 void BoardStep();
 void ChooseBoard();
+// The name the last board step listed for the board it built ("" before the first step).
+std::string ChosenBoardName();
 
 // The 1,002-character record of board `index` (0-7, or an extra board after them) in reading
 // order, for tools and tests.

@@ -97,6 +97,12 @@ void ChooseBoard() {
   }
 }
 
+std::string ChosenBoardName() {
+  const int entry = game.chosenBoard + 1;
+  if (entry < 1 || entry > boardNameCount || entry >= static_cast<int>(boardNames.size())) return "";
+  return boardNames[entry];
+}
+
 void BoardStep() {
   // The boards listed are the boards BuildBoard reads, even if a new set of extra boards is
   // installed meanwhile (the browser can add boards while the chooser is open).

@@ -2,6 +2,7 @@
 // team's name and sound, then the wait for the space bar.
 #include <string>
 
+#include "app/events.h"
 #include "app/gamestate.h"
 #include "console/console.h"
 #include "gfx/gfx.h"
@@ -40,6 +41,16 @@ void TakeBuzzIn() {
     BuzzSound3();
     shown = game.teamName[3];
     nameX = kRightNameX;
+  }
+  for (int team = 1; team <= 3; ++team) {
+    if (key == game.teamKey[team]) {
+      GameEvent named;
+      named.kind = GameEvent::Kind::TeamNamed;
+      named.team = team;
+      named.name = game.teamName[team];
+      TellGameEvent(named);
+      break;
+    }
   }
   DrawScaledText(shown, nameX, kNameY, 2, 1, 2);
   WaitForSpace();

@@ -1,6 +1,7 @@
 // The Daily Double's screen of its own, which announces itself before the cell's answer.
 #include <string>
 
+#include "app/events.h"
 #include "app/gamestate.h"
 #include "console/console.h"
 #include "gfx/gfx.h"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/events.h"
 #include "app/gamestate.h"
 #include "console/bwindow.h"
 #include "console/console.h"
@@ -60,6 +61,10 @@ void AskTeamCount() {
 }
 
 void ChooseTeamKey(std::int16_t team, std::string& freeKeys) {
+  GameEvent asked;
+  asked.kind = GameEvent::Kind::TeamKeyAsked;
+  asked.team = team;
+  TellGameEvent(asked);
   pc::ClearScreen();
   PrintAt(5, 30, "CHOOSING 'TEAM KEYS'", false);
   PrintAt(6, 30, "--------------------", false);
@@ -95,6 +100,12 @@ void ReadTeamName(std::int16_t team) {
     GetKey();
   }
   game.teamName[team] = name;
+  GameEvent set;
+  set.kind = GameEvent::Kind::TeamSet;
+  set.team = team;
+  set.key = game.teamKey[team];
+  set.name = name;
+  TellGameEvent(set);
   PrintAt(15, 10, name + " has chosen << " + game.teamKey[team] + " >> as their TEAM KEY.", true);
   WaitAnyKey();
 }

@@ -1,7 +1,7 @@
 // quibblex-script: plays the game on the headless host from a script of keys, waits, snapshots
 // and state dumps, and prints one line on how the run ended.
 //   quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]
-//                   [--boards DIR]
+//                   [--boards DIR] [--events FILE]
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,7 +20,7 @@ namespace {
 
 const char kUsage[] =
     "usage: quibblex-script SCRIPT --out DIR [--sound-log FILE] [--no-graphics] [--time HH:MM[:SS]]\n"
-    "                       [--boards DIR]\n"
+    "                       [--boards DIR] [--events FILE]\n"
     "       quibblex-script --help | --version";
 
 int UsageError(const std::string& message) {
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
       haveOut = true;
     } else if (arg == "--sound-log") {
       if (!value(options.soundLogPath)) return UsageError("--sound-log needs a file");
+    } else if (arg == "--events") {
+      if (!value(options.eventsPath)) return UsageError("--events needs a file");
     } else if (arg == "--boards") {
       if (!value(boardsFolder)) return UsageError("--boards needs a folder");
     } else if (arg == "--no-graphics") {

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
+#include "app/events.h"
 #include "hosts/shared/soundlog.h"
 #include "pc/machine.h"
+#include "hosts/script/event_log.h"
 #include "hosts/script/snapshot.h"
 #include "hosts/script/state_file.h"
 
@@ -31,6 +34,23 @@ void WriteStateFile(const std::string& path, const GameState& state) {
   out.close();  // what is still buffered is written here, and may fail here
   if (!out) throw OutputFailure{"cannot write " + path};
 }
+
+// Writes every event of the run into the events file, at the tick it happens. It is set as the
+// game's listener for the run only.
+class EventFile : public GameEventListener {
+ public:
+  EventFile(pc::HeadlessHost& host, std::ostream& out) : host_(host), out_(out) {
+    SetGameEventListener(this);
+  }
+  ~EventFile() override { SetGameEventListener(nullptr); }
+  void OnGameEvent(const GameEvent& event) override {
+    out_ << EventLine(event, TickAt(host_, host_.Now())) << '\n';
+  }
+
+ private:
+  pc::HeadlessHost& host_;
+  std::ostream& out_;
+};
 
 }  // namespace
 
@@ -104,6 +124,13 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
     host.commands.push_back(std::move(hostCommand));
   }
 
+  std::ofstream eventsOut;
+  std::optional<EventFile> eventFile;
+  if (!options.eventsPath.empty()) {
+    eventsOut.open(options.eventsPath, std::ios::binary);
+    eventFile.emplace(host, eventsOut);
+  }
+
   pc::HeadlessHost::RunResult result;
   bool faulted = false;
   try {
@@ -150,6 +177,15 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
         report.summary = "program still busy at tick " + tick +
                          ": no key wait in 48 hours of machine time after the script";
         break;
+    }
+  }
+
+  eventFile.reset();
+  if (!options.eventsPath.empty()) {
+    eventsOut.close();  // a full disk shows only once the buffer is written out
+    if (!eventsOut) {
+      report.messages.push_back("cannot write " + options.eventsPath);
+      if (report.exitStatus == 0) report.exitStatus = kBadUsage;
     }
   }
 

@@ -14,6 +14,7 @@ namespace runner {
 struct RunOptions {
   std::string outDir;            // created if missing
   std::string soundLogPath;      // empty: no sound log
+  std::string eventsPath;        // empty: no events file
   bool noGraphics = false;
   pc::Cycles startTime = pc::SecondsToCycles(9 * 3600.0);
 };

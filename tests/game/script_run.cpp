@@ -93,7 +93,10 @@ fs::path RunFolder(const std::string& name) {
 }
 
 ScriptRun Run(const std::string& name, const fs::path& script, const fs::path& dir,
-              const std::string& options) {
+              std::string options) {
+  for (std::size_t at; (at = options.find("{dir}")) != std::string::npos;) {
+    options.replace(at, 5, dir.string());
+  }
   ScriptRun run;
   run.dir = dir;
   const fs::path out = dir / "stdout.txt";

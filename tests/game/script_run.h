@@ -38,7 +38,8 @@ class ScriptRun {
 // GAMMA, no clock, sound off, so that the run waits in the board chooser.
 extern const char kSetupThreeTeams[];
 
-// Runs `script` (its text) with extra command-line options; `name` names the run's folder.
+// Runs `script` (its text) with extra command-line options; `name` names the run's folder, and
+// "{dir}" in the options stands for it.
 ScriptRun RunScriptText(const std::string& name, const std::string& script,
                         const std::string& options = "");
 // Runs a script of tests/game/scripts/.

@@ -1,0 +1,28 @@
+// The one listener of the game's events.
+#include "app/events.h"
+
+namespace {
+
+GameEventListener* currentListener = nullptr;
+
+}  // namespace
+
+void SetGameEventListener(GameEventListener* listener) { currentListener = listener; }
+
+void TellGameEvent(const GameEvent& event) {
+  if (currentListener != nullptr) currentListener->OnGameEvent(event);
+}
+
+const char* GameEventKindName(GameEvent::Kind kind) {
+  switch (kind) {
+    case GameEvent::Kind::TeamKeyAsked: return "team-key-asked";
+    case GameEvent::Kind::TeamSet: return "team-set";
+    case GameEvent::Kind::RoundStart: return "round";
+    case GameEvent::Kind::CellOpened: return "cell";
+    case GameEvent::Kind::AnswerShown: return "answer";
+    case GameEvent::Kind::TeamNamed: return "team-named";
+    case GameEvent::Kind::Final: return "final";
+    case GameEvent::Kind::GameOver: return "game-over";
+  }
+  return "?";
+}
