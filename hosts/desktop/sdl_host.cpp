@@ -28,6 +28,7 @@
 #include "hosts/shared/scaling.h"
 #include "hosts/desktop/sdl_display.h"
 #include "hosts/desktop/sdl_keymap.h"
+#include "hosts/desktop/sdl_pads.h"
 #include "hosts/desktop/startup_trace.h"
 #include "hosts/shared/squarewave.h"
 
@@ -114,6 +115,7 @@ struct SdlHost::State {
   bool firstPictureShown = false;
   Frame frame;
   ScreenWatch screen;  // nothing is rendered while the picture has not changed
+  SdlPads pads;        // game pads and buzzers as team keys
 
   // ---- Sound (the synth and the timeline belong to the audio thread under audioLock) ----
   enum class AudioState {
@@ -289,6 +291,7 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
       if (auto key = KeyForScancode(event.key.keysym.scancode)) M().keyboard.KeyUp(*key);
       break;
     default:
+      pads.HandleEvent(event, M().keyboard);
       break;
   }
 }
@@ -463,6 +466,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
       s.FinishFullscreen();
       s.OpenAudio();
       TraceStartupStep("audio");
+      s.pads.Start();
       continue;  // events that came meanwhile
     }
 
