@@ -3,7 +3,8 @@
 // that every frame equals the scripted runner's snapshot of the same script pixel for pixel,
 // that the page scheduled the same sounds as the runner's sound log, that F4 ends the game with
 // the page's end message, and that unknown keys, focus loss, hiding, resizing and full-screen
-// changes lose nothing. Also: the messages for a browser without scripts or WebAssembly.
+// changes lose nothing. Also: game pads as team keys, and the messages for a browser without
+// scripts or WebAssembly.
 //
 //   node page_test.mjs PAGE RUNNER   (the page, and quibblex-script of a native build)
 import { execFileSync, spawnSync } from "node:child_process";
@@ -49,6 +50,17 @@ function readScript(file) {
   return fs.readFileSync(file, "utf8").split("\n")
       .map((line) => line.replace(/#.*/, "").trim()).filter((line) => line)
       .map((line) => line.split(/\s+/));
+}
+
+// A script's pad notes: the line's index among the commands -> [pad, button].
+function readPadNotes(file) {
+  const notes = new Map();
+  fs.readFileSync(file, "utf8").split("\n").filter((line) => line.replace(/#.*/, "").trim())
+      .forEach((line, index) => {
+        const note = /#\s*pad (\d+) button (\d+)/.exec(line);
+        if (note) notes.set(index, [Number(note[1]), Number(note[2])]);
+      });
+  return notes;
 }
 
 // The game has taken every page event and waits for a key (or has ended).
@@ -183,6 +195,7 @@ async function main() {
     check(end.shown && end.title === "QUIBBLEX has ended." && end.button === "Play again",
           `the page shows "${end.title}" with "${end.button}"`);
 
+    check(await page.evaluate(() => QX.padLooks === 0), "without a pad the page never looks for one");
     const pageSound = await page.evaluate(() => [QX.soundLog, QX.soundAhead]);
     compareSound(runnerSound, ...pageSound);
     await checkAudio(page);
@@ -194,6 +207,7 @@ async function main() {
     await compareSnapshot(page, "teams", outDir, "teams after Play again");
     await page.close();
 
+    await checkPads(browser, work);
     await checkTeachersBoards(browser, work);
     await checkWithoutScripts(browser);
     await checkWithoutWebAssembly(browser);
@@ -378,6 +392,68 @@ async function checkTeachersBoards(browser, work) {
         JSON.stringify(after.listed) === JSON.stringify(["broken.board", "rivers.board"]),
         "and stays removed after a reload");
   check(errors.length === 0, `no page errors with teachers' boards${errors.length ? ": " + errors.join("; ") : ""}`);
+  await page.close();
+}
+
+// Game pads, stubbed: two pads plugged in, their buttons pressed where the runner's script
+// presses the keys they give. Setup looks exactly as with the keyboard, a pad's button is its
+// team's key on the board and in the buzz-in, and the pads are looked at only while plugged in.
+async function checkPads(browser, work) {
+  const outDir = path.join(work, "pads-runner");
+  const scriptFile = path.join(here, "pads.qxs");
+  execFileSync(runnerPath, [scriptFile, "--out", outDir], { stdio: "inherit" });
+
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  page.on("dialog", (d) => d.dismiss());
+  await page.evaluateOnNewDocument(() => {
+    const pad = (index) => ({ index, connected: true, id: `test pad ${index}`, mapping: "standard",
+                              buttons: Array.from({ length: 8 }, () => ({ pressed: false, value: 0 })) });
+    window.testPads = [pad(0), pad(1)];
+    navigator.getGamepads = () => window.testPads;
+  });
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.goto(pageUrl);
+  await settled(page);
+  await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+
+  // Down until the page has handed the press on, then up until it has seen the button up.
+  const press = async (pad, button) => {
+    for (const down of [true, false]) {
+      const looks = await page.evaluate((p, b, d) => {
+        window.testPads[p].buttons[b].pressed = d;
+        window.testPads[p].buttons[b].value = d ? 1 : 0;
+        return QX.padLooks;
+      }, pad, button, down);
+      await page.waitForFunction((n) => QX.padLooks > n, { timeout: 30000, polling: 20 }, looks);
+      await settled(page);
+    }
+  };
+
+  const notes = readPadNotes(scriptFile);
+  const commands = readScript(scriptFile);
+  for (let i = 0; i < commands.length; i++) {
+    const [command, ...args] = commands[i];
+    if (command === "snap") await compareSnapshot(page, args[0], outDir, `${args[0]} with pads`);
+    else if (notes.has(i)) await press(...notes.get(i));
+    else for (const name of args) {
+      await page.keyboard.press(keyCode(name));
+      await settled(page);
+    }
+  }
+  const ended = await page.evaluate(() => !QX.running && QX.endPlace === "F4 on the board");
+  check(ended, "the game with pads played to F4");
+
+  // Unplugged: no more looks.
+  await page.evaluate(() => {
+    window.testPads = [];
+    window.dispatchEvent(new Event("gamepaddisconnected"));
+  });
+  const looks = await page.evaluate(() => QX.padLooks);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check(await page.evaluate((n) => QX.padLooks <= n + 1, looks), "unplugged, the pads are no longer looked at");
+  check(errors.length === 0, `no page errors with pads${errors.length ? ": " + errors.join("; ") : ""}`);
   await page.close();
 }
 
