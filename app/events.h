@@ -7,7 +7,7 @@
 
 struct GameEvent {
   enum class Kind {
-    TeamKeyAsked,  // setup asks team `team` for its key
+    TeamKeyAsked,  // setup asks team `team` for its key, one of the keys `text` offers
     TeamSet,       // team `team` has its key `key` and name `name`
     RoundStart,    // board `board` is on the screen; `doubleValues` for the double-value round
     CellOpened,    // cell `column`, `row` worth `value` is opened; `dailyDouble` when it is one

@@ -64,6 +64,7 @@ void ChooseTeamKey(std::int16_t team, std::string& freeKeys) {
   GameEvent asked;
   asked.kind = GameEvent::Kind::TeamKeyAsked;
   asked.team = team;
+  asked.text = freeKeys;
   TellGameEvent(asked);
   pc::ClearScreen();
   PrintAt(5, 30, "CHOOSING 'TEAM KEYS'", false);

@@ -25,6 +25,7 @@
 #include "hosts/desktop/sdl_audio.h"
 #include "hosts/desktop/sdl_display.h"
 #include "hosts/desktop/sdl_keymap.h"
+#include "hosts/desktop/sdl_pads.h"
 #include "hosts/desktop/startup_trace.h"
 
 namespace pc {
@@ -73,6 +74,7 @@ struct SdlHost::State {
   bool firstPictureShown = false;
   Frame frame;
   ScreenWatch screen;  // nothing is rendered while the picture has not changed
+  SdlPads pads;        // game pads and buzzers as team keys
 
   // ---- Sound ----
   SdlAudio audio{[this] { return Now(); }};
@@ -232,6 +234,7 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
       if (auto key = KeyForScancode(event.key.keysym.scancode)) M().keyboard.KeyUp(*key);
       break;
     default:
+      pads.HandleEvent(event, M().keyboard);
       break;
   }
 }
@@ -322,6 +325,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
       s.audio.Start();
       s.audioStarted = true;
       TraceStartupStep("audio");
+      s.pads.Start();
       continue;  // events that came meanwhile
     }
 

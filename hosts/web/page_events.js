@@ -64,6 +64,7 @@ QX.events = (function () {
       if (ms >= 0) timer = setTimeout(wake, ms);
     },
     status: function (waiting, taken, blinking, shiftHeld) {
+      QX.pads.gameWaits(waiting);
       QX.watch.status(waiting, taken, blinking, shiftHeld);
     }
   };

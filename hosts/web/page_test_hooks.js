@@ -16,6 +16,7 @@
   QX.framesShown = 0;
   QX.sleeps = 0;              // times the game went to sleep
   QX.layoutChanges = 0;       // resizes, full-screen and visibility changes seen
+  QX.padLooks = 0;            // times the game pads were looked at
   QX.audioRan = false;        // the audio clock ran
   QX.audioRests = 0;          // times it was suspended after a quiet spell
   QX.recording = recording;
@@ -46,6 +47,7 @@
     QX.framesShown++;
   };
   watch.layout = function () { QX.layoutChanges++; };
+  watch.padLooked = function () { QX.padLooks++; };
   watch.audioRan = function () { QX.audioRan = true; };
   watch.audioRested = function () { QX.audioRests++; };
   watch.ended = function (status, place) {

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "hosts/shared/blink.h"
+#include "hosts/shared/gamelisteners.h"
 #include "hosts/shared/hostclock.h"
 #include "hosts/shared/idlesleep.h"
+#include "hosts/shared/padbuttons.h"
 #include "hosts/shared/releasemodifiers.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
@@ -34,8 +36,8 @@ EM_JS(double, qx_local_seconds, (), {
 });
 
 // Takes the oldest page event: false when there is none. `type` gets its name (page_events.h),
-// `code` the key's place name, `info` the typed character (-1 for none), whether it repeats and
-// whether Alt was held.
+// `code` the key's place name, `info` the typed character (-1 for none), whether it repeats,
+// whether Alt was held, and a pad's and its button's number.
 EM_JS(int, qx_take_event, (char* type, int typeSize, char* code, int codeSize, int* info), {
   const e = QX.events.take();
   if (!e) return 0;
@@ -44,6 +46,8 @@ EM_JS(int, qx_take_event, (char* type, int typeSize, char* code, int codeSize, i
   HEAP32[info >> 2] = e.character;
   HEAP32[(info >> 2) + 1] = e.repeat ? 1 : 0;
   HEAP32[(info >> 2) + 2] = e.alt ? 1 : 0;
+  HEAP32[(info >> 2) + 3] = e.pad | 0;
+  HEAP32[(info >> 2) + 4] = e.button | 0;
   return 1;
 });
 
@@ -124,6 +128,7 @@ struct WebHost::State {
   int shownHeight = 0;
   bool mustPlace = true;  // the window changed: place the picture again
   int eventsTaken = 0;
+  PadButtons pads;  // game pads and buzzers as team keys
 
   Cycles Now() { return clock.At(MicrosecondsReading(emscripten_get_now())); }
 
@@ -172,7 +177,7 @@ void WebHost::State::HandleKeyDown(const char* code, int character, bool repeat,
 void WebHost::State::TakeEvents() {
   char type[32];
   char code[64];
-  int info[3];
+  int info[5];
   while (qx_take_event(type, sizeof type, code, sizeof code, info) != 0) {
     ++eventsTaken;
     switch (PageEventNamed(type)) {
@@ -187,6 +192,11 @@ void WebHost::State::TakeEvents() {
         break;
       case PageEvent::Layout:
         mustPlace = true;
+        break;
+      case PageEvent::PadButton:
+        if (const std::optional<KeyStroke> stroke = pads.ButtonDown(info[3], info[4])) {
+          DeliverKeyStroke(M().keyboard, *stroke);
+        }
         break;
       case PageEvent::Other:
         break;  // anything else the page may send is not for the PC
@@ -207,9 +217,11 @@ void WebHost::State::Schedule(const SoundEntry& entry) {
 
 WebHost::WebHost() : state_(std::make_unique<State>()) {
   state_->graphics = qx_canvas_ready() != 0;
+  AddGameEventListener(&state_->pads);
 }
 
 WebHost::~WebHost() {
+  RemoveGameEventListener(&state_->pads);
   if (M().host == this) M().host = nullptr;
 }
 

@@ -5,7 +5,7 @@
 // same sounds as the runner's sound log, that the game's keys stay away from the browser, that
 // F4 ends the game with the page's end message and Play again starts another, that unknown
 // keys, focus loss, hiding, resizing and full screen lose nothing, and that teachers' boards
-// are kept. Also: the messages for a browser without scripts or WebAssembly. What an engine
+// are kept; game pads as team keys. Also: the messages for a browser without scripts or WebAssembly. What an engine
 // cannot do, the page says, and the test checks that it does.
 //
 //   node page_test.mjs [--engine chromium|firefox|webkit] PAGE RUNNER
@@ -63,6 +63,17 @@ function readScript(file) {
   return fs.readFileSync(file, "utf8").split("\n")
       .map((line) => line.replace(/#.*/, "").trim()).filter((line) => line)
       .map((line) => line.split(/\s+/));
+}
+
+// A script's pad notes: the line's index among the commands -> [pad, button].
+function readPadNotes(file) {
+  const notes = new Map();
+  fs.readFileSync(file, "utf8").split("\n").filter((line) => line.replace(/#.*/, "").trim())
+      .forEach((line, index) => {
+        const note = /#\s*pad (\d+) button (\d+)/.exec(line);
+        if (note) notes.set(index, [Number(note[1]), Number(note[2])]);
+      });
+  return notes;
 }
 
 // The game has taken every page event and waits for a key (or has ended).
@@ -240,6 +251,7 @@ async function main() {
           `the page shows "${end.title}" with "${end.button}"`);
     await checkKeysKept(page, "setup, chooser, a turn and the help menu");
 
+    check(await page.evaluate(() => QX.padLooks === 0), "without a pad the page never looks for one");
     const pageSound = await page.evaluate(() => [QX.soundLog, QX.soundAhead]);
     counts.soundEntries = Math.min(runnerSound.length, pageSound[0].length);
     compareSound(runnerSound, ...pageSound);
@@ -251,6 +263,7 @@ async function main() {
     await page.close();
     check(page.errors.length === 0, `no page errors${page.errors.length ? ": " + page.errors.join("; ") : ""}`);
 
+    await checkPads(browser, work);
     await checkTeachersBoards(browser, work);
     await checkWithoutStorage(browser, work);
     await checkWithoutScripts(browser);
@@ -551,6 +564,62 @@ async function checkTeachersBoards(browser, work) {
   await page.close();
   check(page.errors.length === 0,
         `no page errors with teachers' boards${page.errors.length ? ": " + page.errors.join("; ") : ""}`);
+}
+
+// Game pads, stubbed: two pads plugged in, their buttons pressed where the runner's script
+// presses the keys they give. Setup looks exactly as with the keyboard, a pad's button is its
+// team's key on the board and in the buzz-in, and the pads are looked at only while plugged in.
+async function checkPads(browser, work) {
+  const outDir = path.join(work, "pads-runner");
+  const scriptFile = path.join(here, "pads.qxs");
+  execFileSync(runnerPath, [scriptFile, "--out", outDir], { stdio: "inherit" });
+
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  await open(page);
+  // Two pads, stubbed: the page asks the browser for its pads only once one is plugged in.
+  await page.evaluate(() => {
+    const pad = (index) => ({ index, connected: true, id: `test pad ${index}`, mapping: "standard",
+                              buttons: Array.from({ length: 8 }, () => ({ pressed: false, value: 0 })) });
+    window.testPads = [pad(0), pad(1)];
+    Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => window.testPads });
+    window.dispatchEvent(new Event("gamepadconnected"));
+  });
+
+  // Down until the page has handed the press on, then up until it has seen the button up.
+  const press = async (pad, button) => {
+    for (const down of [true, false]) {
+      const looks = await page.evaluate((p, b, d) => {
+        window.testPads[p].buttons[b].pressed = d;
+        window.testPads[p].buttons[b].value = d ? 1 : 0;
+        return QX.padLooks;
+      }, pad, button, down);
+      await page.waitFor((n) => QX.padLooks > n, 30000, looks);
+      await settled(page);
+    }
+  };
+
+  const notes = readPadNotes(scriptFile);
+  const commands = readScript(scriptFile);
+  for (let i = 0; i < commands.length; i++) {
+    const [command, ...args] = commands[i];
+    if (command === "snap") await compareSnapshot(page, args[0], outDir, `${args[0]} with pads`);
+    else if (notes.has(i)) await press(...notes.get(i));
+    else await pressKeys(page, args);
+  }
+  const ended = await page.evaluate(() => !QX.running && QX.endPlace === "F4 on the board");
+  check(ended, "the game with pads played to F4");
+
+  // Unplugged: no more looks.
+  await page.evaluate(() => {
+    window.testPads = [];
+    window.dispatchEvent(new Event("gamepaddisconnected"));
+  });
+  const looks = await page.evaluate(() => QX.padLooks);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  check(await page.evaluate((n) => QX.padLooks <= n + 1, looks), "unplugged, the pads are no longer looked at");
+  check(page.errors.length === 0, `no page errors with pads${page.errors.length ? ": " + page.errors.join("; ") : ""}`);
+  await page.close();
 }
 
 async function checkWithoutScripts(browser) {
