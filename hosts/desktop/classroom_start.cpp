@@ -1,6 +1,8 @@
 // The classroom network of the desktop game, when the build has it.
 #include "hosts/desktop/classroom_start.h"
 
+#include "hosts/shared/gamelisteners.h"
+
 #include <iostream>
 
 #include "app/program.h"
@@ -33,7 +35,7 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, int port) {
             << join.code << std::endl;
   host.SetWindowTitle("QUIBBLEX - phones: " + join.page + " - room code " + join.code);
   host.SetExtraInput([&bridge] { bridge.DeliverPresses(pc::M().keyboard); });
-  SetGameEventListener(&bridge);
+  pc::AddGameEventListener(&bridge);
 
   int status = 0;
   try {
@@ -45,7 +47,7 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, int port) {
   } catch (const pc::HostClosed&) {
     status = 0;  // the window was closed on the join screen
   }
-  SetGameEventListener(nullptr);
+  pc::RemoveGameEventListener(&bridge);
   host.SetExtraInput(nullptr);
   server.Stop();
   return status;

@@ -10,6 +10,7 @@
 
 #include "app/events.h"
 #include "hosts/script/event_log.h"
+#include "hosts/shared/gamelisteners.h"
 #include "hosts/shared/soundlog.h"
 #include "pc/machine.h"
 #include "pc/printablename.h"
@@ -41,9 +42,9 @@ void WriteStateFile(const std::string& path, const GameState& state) {
 class EventFile : public GameEventListener {
  public:
   EventFile(pc::HeadlessHost& host, std::ostream& out) : host_(host), out_(out) {
-    SetGameEventListener(this);
+    pc::AddGameEventListener(this);
   }
-  ~EventFile() override { SetGameEventListener(nullptr); }
+  ~EventFile() override { pc::RemoveGameEventListener(this); }
   void OnGameEvent(const GameEvent& event) override {
     out_ << EventLine(event, TickAt(host_, host_.Now())) << '\n';
   }
