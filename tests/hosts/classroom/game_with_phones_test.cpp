@@ -236,7 +236,7 @@ TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
 }
 
 TEST(JoinScreen, QrRowsAreSquareWithTheirQuietZone) {
-  const auto rows = QrCodeRows("http://192.168.100.200:8700/?code=1234");
+  const auto rows = QrCodeRows("http://127.0.0.1:8700/?code=1234");
   ASSERT_FALSE(rows.empty());
   const std::size_t width = rows.front().size();
   EXPECT_EQ(rows.size(), (width + 1) / 2);
