@@ -53,6 +53,9 @@ QX.boards = (function () {
       if (own.length) item.appendChild(element("div", own.join("\n"), "errors"));
       item.appendChild(button("Answer key", function () { Module._qx_make_answer_key(index); }));
       item.appendChild(button("Remove", function () { boards.remove(index); }));
+      item.appendChild(button("Edit", function () {
+        QX.editor.open(board.file, new TextDecoder().decode(boards.bytes(index)));
+      }));
       list.appendChild(item);
     });
     document.getElementById("board-names").textContent = names.length ?
