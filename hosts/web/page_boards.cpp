@@ -118,6 +118,21 @@ EMSCRIPTEN_KEEPALIVE const char* qx_editor_check(const char* name, const char* t
   return json.c_str();
 }
 
+// The 30 characters (three lines of ten) the big letters show for the clue in `column` (1-6)
+// and `row` (1-5) of the editor's board `text`, or for the Final when `column` is 0: as the game
+// lays it out from the same file. Empty when that clue cannot be shown.
+EMSCRIPTEN_KEEPALIVE const char* qx_editor_banner(const char* name, const char* text, int column,
+                                                  int row) {
+  static std::string banner;
+  const boardsource::BoardCheck check = ReadTeacherBoardText({name, text});
+  const boardsource::Clue& clue =
+      column == 0 ? check.board.finalClue
+                  : check.board.categories[static_cast<std::size_t>((column - 1) % 6)]
+                        .clues[static_cast<std::size_t>((row - 1) % 5)];
+  banner = clue.banner;
+  return banner.c_str();
+}
+
 // Board file `text` read into the editor's fields as well as the game reads it, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* qx_editor_read(const char* name, const char* text) {
   static std::string json;

@@ -179,6 +179,31 @@ QX.editor = (function () {
     document.getElementById("ed-note").textContent = importNote;
   }
 
+  // The clue being edited as the class will see it: the game lays it out into three lines of
+  // ten big letters from the same board file.
+  var previewOf = null;  // [column 1-6 or 0 for the Final, row 1-5]
+  function preview() {
+    var box = document.getElementById("ed-banner");
+    if (!previewOf || !QX.started) { box.hidden = true; return; }
+    var text = source();
+    var banner = callGame3(previewOf[0], previewOf[1], text);
+    box.hidden = false;
+    box.textContent = banner.length === 30 ?
+        [banner.slice(0, 10), banner.slice(10, 20), banner.slice(20)].join("\n") :
+        "(this clue cannot be shown yet)";
+  }
+  function callGame3(column, row, text) {
+    var name = fileName();
+    var lengthN = lengthBytesUTF8(name) + 1, atN = Module._malloc(lengthN);
+    var lengthT = lengthBytesUTF8(text) + 1, atT = Module._malloc(lengthT);
+    stringToUTF8(name, atN, lengthN);
+    stringToUTF8(text, atT, lengthT);
+    var result = UTF8ToString(Module._qx_editor_banner(atN, atT, column, row));
+    Module._free(atN);
+    Module._free(atT);
+    return result;
+  }
+
   function show() {
     Object.keys(fields).forEach(function (id) {
       if (fields[id].value !== get(id)) fields[id].value = get(id);
@@ -191,6 +216,7 @@ QX.editor = (function () {
         "Daily Double: column " + board.dd[0] + ", row " + board.dd[1] + "." :
         "Daily Double: click a cell (or press Ctrl+D in it).";
     check();
+    preview();
   }
 
   // One change to the form: undoable (typing in one field within a second is one step), kept.
@@ -404,6 +430,13 @@ QX.editor = (function () {
   // Wherever the focus is (a button, or nothing after a file was chosen), the keys are the form's.
   window.addEventListener("keydown", onKey);
   view.addEventListener("paste", onPaste);
+  view.addEventListener("focusin", function (e) {
+    var parts = (e.target.dataset.field || "").split("-");
+    if (parts[0] === "clue" || parts[0] === "resp") previewOf = [+parts[1] + 1, +parts[2] + 1];
+    else if (parts[0] === "final") previewOf = [0, 0];
+    else return;
+    preview();
+  });
   fields.name = document.getElementById("ed-name");
   fields["final-clue"] = document.getElementById("ed-final-clue");
   fields["final-resp"] = document.getElementById("ed-final-resp");

@@ -114,6 +114,13 @@ try {
           `quibblex-script --boards plays it: ${played.stderr.trim().split("\n")[0] || "no message"}`);
   }
 
+  // The clue being edited, laid out by the game into its three lines of ten.
+  await raw.focus("#ed-clue-1-4");
+  const banner = await page.evaluate(() => !document.getElementById("ed-banner").hidden &&
+                                            document.getElementById("ed-banner").textContent);
+  check(banner === "LAKES CLUE\n   500    \n" + " ".repeat(10),
+        `the preview shows the clue's lines as the game lays them out: ${JSON.stringify(banner)}`);
+
   // ---- A field's message appears at its field in the check's words, and goes ----
   await raw.focus("#ed-clue-1-4");
   await raw.keyboard.press("End");
