@@ -133,6 +133,21 @@ EMSCRIPTEN_KEEPALIVE const char* qx_editor_banner(const char* name, const char* 
   return banner.c_str();
 }
 
+// The answer key of the editor's board, the text `quibblex-boards key` prints, or every reason
+// it cannot be played (then `isError` is set).
+EMSCRIPTEN_KEEPALIVE const char* qx_editor_answer_key(const char* name, const char* text,
+                                                      int* isError) {
+  static std::string key;
+  try {
+    key = AnswerKeyOfText({name, text});
+    *isError = 0;
+  } catch (const BoardFileError& error) {
+    key = Lines(error.errors);
+    *isError = 1;
+  }
+  return key.c_str();
+}
+
 // Board file `text` read into the editor's fields as well as the game reads it, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* qx_editor_read(const char* name, const char* text) {
   static std::string json;

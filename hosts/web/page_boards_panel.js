@@ -116,9 +116,9 @@ QX.boards = (function () {
       if (errors && errors !== lastErrors) setPanel(true);
       lastErrors = errors;
     },
-    showAnswerKey: function (index, text, isError) {
+    showAnswerKey: function (index, text, isError, file) {
       document.getElementById("key-text").textContent = isError ?
-          stored[index].file + " cannot be played:\n\n" + text : text;
+          (file || stored[index].file) + " cannot be played:\n\n" + text : text;
       document.getElementById("key-print").hidden = isError;
       keyView.hidden = false;
     },

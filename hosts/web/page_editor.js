@@ -264,6 +264,11 @@ QX.editor = (function () {
   }
   function onKey(e) {
     if (view.hidden) return;
+    // The answer key covers the editor: Esc closes it.
+    if (QX.boards.answerKeyShown()) {
+      if (e.code === "Escape") QX.boards.closeAnswerKey();
+      return;
+    }
     var ctrl = e.ctrlKey || e.metaKey;
     if (e.code === "Escape") { e.preventDefault(); close(); return; }
     if (ctrl && !e.shiftKey && e.code === "KeyZ") { e.preventDefault(); undo(); return; }
@@ -446,6 +451,18 @@ QX.editor = (function () {
       fn();
     });
   }
+  on("ed-key", function () {
+    var name = fileName(), text = source();
+    var lengthN = lengthBytesUTF8(name) + 1, atN = Module._malloc(lengthN);
+    var lengthT = lengthBytesUTF8(text) + 1, atT = Module._malloc(lengthT);
+    var atError = Module._malloc(4);
+    stringToUTF8(name, atN, lengthN);
+    stringToUTF8(text, atT, lengthT);
+    var key = UTF8ToString(Module._qx_editor_answer_key(atN, atT, atError));
+    var isError = HEAP32[atError >> 2] !== 0;
+    [atN, atT, atError].forEach(function (at) { Module._free(at); });
+    QX.boards.showAnswerKey(-1, key, isError, name);
+  });
   on("ed-undo", undo);
   on("ed-redo", redo);
   on("ed-download", download);

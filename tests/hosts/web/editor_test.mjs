@@ -121,6 +121,19 @@ try {
   check(banner === "LAKES CLUE\n   500    \n" + " ".repeat(10),
         `the preview shows the clue's lines as the game lays them out: ${JSON.stringify(banner)}`);
 
+  // The answer key, as quibblex-boards key prints it for the downloaded file.
+  if (fs.existsSync(downloaded)) {
+    const key = spawnSync(boardsTool, ["key", downloaded], { encoding: "utf8" }).stdout;
+    await page.evaluate(() => document.getElementById("ed-key").click());
+    const shown = await page.evaluate(() => !document.getElementById("key-view").hidden &&
+                                            document.getElementById("key-text").textContent);
+    check(shown === key.replace(downloaded, "Geo12.board"),
+          "the editor's answer key is quibblex-boards key of the downloaded file");
+    await raw.keyboard.press("Escape");
+    check(await page.evaluate(() => document.getElementById("key-view").hidden && QX.editor.shown()),
+          "Esc closes the answer key and leaves the editor open");
+  }
+
   // ---- A field's message appears at its field in the check's words, and goes ----
   await raw.focus("#ed-clue-1-4");
   await raw.keyboard.press("End");
