@@ -26,11 +26,30 @@ QX.editor = (function () {
     }
     return board;
   }
+  // A kept draft, taken field by field: whatever does not fit the form is left empty.
+  function fromKept(kept) {
+    var b = blank();
+    function text(value) { return typeof value === "string" ? value : ""; }
+    if (!kept || typeof kept !== "object") return b;
+    b.name = text(kept.name);
+    if (Array.isArray(kept.dd) && kept.dd[0] >= 1 && kept.dd[0] <= COLUMNS &&
+        kept.dd[1] >= 1 && kept.dd[1] <= ROWS) b.dd = [kept.dd[0] | 0, kept.dd[1] | 0];
+    b.finalClue = text(kept.finalClue);
+    b.finalResponse = text(kept.finalResponse);
+    (Array.isArray(kept.categories) ? kept.categories : []).slice(0, COLUMNS).forEach(function (k, c) {
+      if (!k) return;
+      b.categories[c].name = text(k.name);
+      (Array.isArray(k.clues) ? k.clues : []).slice(0, ROWS).forEach(function (clue, r) {
+        if (Array.isArray(clue)) b.categories[c].clues[r] = [text(clue[0]), text(clue[1])];
+      });
+    });
+    return b;
+  }
+  function isEmpty(b) { return JSON.stringify(b) === JSON.stringify(blank()); }
   var board = blank();
   try {
-    var kept = JSON.parse(window.localStorage.getItem(STORE) || "null");
-    if (kept && Array.isArray(kept.categories) && kept.categories.length === COLUMNS) board = kept;
-  } catch (e) { /* no storage: the form starts empty */ }
+    board = fromKept(JSON.parse(window.localStorage.getItem(STORE) || "null"));
+  } catch (e) { /* no storage, or nothing readable kept: the form starts empty */ }
 
   function copy(b) { return JSON.parse(JSON.stringify(b)); }
   function keep() {
@@ -409,7 +428,14 @@ QX.editor = (function () {
   // ---- Open and close ----
   function open(startWith, text) {
     if (startWith === "new") {
-      change("new", function () { board = blank(); });
+      // The draft is kept in one place only: a new board replaces it, so ask first.
+      if (!isEmpty(board) && !window.confirm("Start a new board? The draft" +
+          (board.name ? " \"" + board.name + "\"" : "") + " is replaced (download it first " +
+          "to keep it; Undo brings it back while the editor is open).")) {
+        startWith = null;
+      } else {
+        change("new", function () { board = blank(); });
+      }
       importNote = "";
     } else if (typeof startWith === "string") {
       openText(startWith, text);
