@@ -92,6 +92,12 @@ try {
         JSON.stringify(state.messages.slice(0, 3)));
   check(state.queued === queuedBefore, "no key typed in the editor reached the game");
 
+  // Shift+Tab goes back in reading order.
+  await raw.focus("#ed-clue-0-1");
+  await raw.keyboard.down("Shift"); await raw.keyboard.press("Tab"); await raw.keyboard.up("Shift");
+  check(await page.evaluate(() => document.activeElement.id) === "ed-resp-5-0",
+        "Shift+Tab goes back to the end of the row above");
+
   // Enter goes down a column.
   await raw.focus("#ed-clue-3-1");
   await raw.keyboard.press("Enter");
@@ -147,6 +153,12 @@ try {
       .map((l) => l.replace(/^.*?\.board:\d+: /, ""));
   check(state.shown !== "" && saidLines.length === 1 && saidLines[0] === state.shown && state.play,
         `the message shows at the clue in quibblex-boards check's words, and Play is off: ${state.shown}`);
+  // Kept as a draft among the page's boards, left out of the chooser with the same message.
+  await page.evaluate(() => document.getElementById("ed-save").click());
+  await page.waitFor(() => QX.boards.errors.some((e) => e.startsWith("Geo12.board:")), 10000);
+  check(await page.evaluate((shown) => QX.boards.errors.some((e) => e.endsWith(shown)) &&
+                                       !QX.boards.names.includes("Geo12") && QX.editor.shown(), state.shown),
+        "a board with a fault is saved to the page's boards as a draft, not in the chooser");
   for (let i = 0; i < 4; i++) await raw.keyboard.press("Backspace");
   check(await page.evaluate(() => document.getElementById("ed-msg-cell-1-4").textContent === "" &&
                                   QX.editor.messages().length === 0), "the message goes once the clue is fixed");
