@@ -79,6 +79,8 @@ case "$mode" in
     for engine in chromium firefox webkit; do  # the page in each browser engine
       node tests/hosts/web/page_test.mjs --engine "$engine" build/web/quibblex.html build/release/bin/quibblex-script
     done
+    # the board editor, driven through Chromium
+    node tests/hosts/web/editor_test.mjs --engine chromium build/web/quibblex.html build/release/bin/quibblex-script
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;

@@ -268,6 +268,14 @@ TeacherBoardsReport CheckTeacherBoards(const std::vector<std::string>& files) {
   return CheckFiles(files).report;
 }
 
+TeacherBoardsReport CheckTeacherBoardTexts(const std::vector<BoardFileText>& files) {
+  return CheckTexts(files).report;
+}
+
+boardsource::BoardCheck ReadTeacherBoardText(const BoardFileText& file) {
+  return boardsource::CheckBoardSource(file.text, file.file, "", GameBigLetters());
+}
+
 std::string DefaultBoardsFolder() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   // A relative XDG_DATA_HOME is not valid and is ignored.

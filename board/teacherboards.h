@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "board/source/boardsource.h"
+
 // Reads board file `file` into `text` with the game's guards: only a plain file is opened (a
 // pipe would wait for a writer, a device never end), and no more than one byte past the
 // largest board file is read, whatever its size said. The reason it cannot be read, or "".
@@ -51,6 +53,10 @@ TeacherBoardsReport LoadTeacherBoards(const std::vector<std::string>& files);
 TeacherBoardsReport LoadTeacherBoardTexts(const std::vector<BoardFileText>& files);
 // The checks of LoadTeacherBoards alone: nothing is installed.
 TeacherBoardsReport CheckTeacherBoards(const std::vector<std::string>& files);
+// The same for files already read (the page's board editor checks its board as it is typed).
+TeacherBoardsReport CheckTeacherBoardTexts(const std::vector<BoardFileText>& files);
+// One board file read as well as it can be, with every fault (the editor opens files this way).
+boardsource::BoardCheck ReadTeacherBoardText(const BoardFileText& file);
 
 // The boards folder of the desktop game: $XDG_DATA_HOME/quibblex/boards, or
 // ~/.local/share/quibblex/boards when XDG_DATA_HOME is unset (empty when neither is known).

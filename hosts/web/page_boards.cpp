@@ -67,9 +67,109 @@ std::string Lines(const std::vector<std::string>& lines) {
   return joined;
 }
 
+// `text` as a JSON string.
+std::string Json(const std::string& text) {
+  std::string quoted = "\"";
+  for (const unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += static_cast<char>(c);
+    } else if (c < 0x20) {
+      static const char* hex = "0123456789abcdef";
+      quoted += "\\u00";
+      quoted += hex[c >> 4];
+      quoted += hex[c & 15];
+    } else {
+      quoted += static_cast<char>(c);
+    }
+  }
+  return quoted + "\"";
+}
+
 }  // namespace
 
 extern "C" {
+
+// The editor's board, `text` as file `name`, checked as the game checks a teacher's board:
+// a JSON list of [line, reason, whole message], line 0 for a fault of the whole file.
+EMSCRIPTEN_KEEPALIVE const char* qx_editor_check(const char* name, const char* text) {
+  static std::string json;
+  const std::string file = name;
+  const TeacherBoardsReport report = CheckTeacherBoardTexts({{file, text}});
+  json = "[";
+  for (const std::string& error : report.errors) {
+    int line = 0;
+    std::string reason = error;
+    if (error.compare(0, file.size() + 1, file + ":") == 0) {
+      reason = error.substr(file.size() + 1);
+      std::size_t digits = 0;
+      while (digits < reason.size() && reason[digits] >= '0' && reason[digits] <= '9') ++digits;
+      if (digits > 0 && reason.compare(digits, 2, ": ") == 0) {
+        line = std::atoi(reason.substr(0, digits).c_str());
+        reason = reason.substr(digits + 2);
+      } else if (reason.compare(0, 1, " ") == 0) {
+        reason = reason.substr(1);
+      }
+    }
+    if (json.size() > 1) json += ",";
+    json += "[" + std::to_string(line) + "," + Json(reason) + "," + Json(error) + "]";
+  }
+  json += "]";
+  return json.c_str();
+}
+
+// The 30 characters (three lines of ten) the big letters show for the clue in `column` (1-6)
+// and `row` (1-5) of the editor's board `text`, or for the Final when `column` is 0: as the game
+// lays it out from the same file. Empty when that clue cannot be shown.
+EMSCRIPTEN_KEEPALIVE const char* qx_editor_banner(const char* name, const char* text, int column,
+                                                  int row) {
+  static std::string banner;
+  const boardsource::BoardCheck check = ReadTeacherBoardText({name, text});
+  const boardsource::Clue& clue =
+      column == 0 ? check.board.finalClue
+                  : check.board.categories[static_cast<std::size_t>((column - 1) % 6)]
+                        .clues[static_cast<std::size_t>((row - 1) % 5)];
+  banner = clue.banner;
+  return banner.c_str();
+}
+
+// The answer key of the editor's board, the text `quibblex-boards key` prints, or every reason
+// it cannot be played (then `isError` is set).
+EMSCRIPTEN_KEEPALIVE const char* qx_editor_answer_key(const char* name, const char* text,
+                                                      int* isError) {
+  static std::string key;
+  try {
+    key = AnswerKeyOfText({name, text});
+    *isError = 0;
+  } catch (const BoardFileError& error) {
+    key = Lines(error.errors);
+    *isError = 1;
+  }
+  return key.c_str();
+}
+
+// Board file `text` read into the editor's fields as well as the game reads it, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* qx_editor_read(const char* name, const char* text) {
+  static std::string json;
+  const boardsource::BoardCheck check = ReadTeacherBoardText({name, text});
+  const boardsource::BoardSource& board = check.board;
+  json = "{\"name\":" + Json(board.name) +
+         ",\"dd\":[" + std::to_string(board.dailyDoubleColumn) + "," +
+         std::to_string(board.dailyDoubleRow) + "],\"categories\":[";
+  for (int c = 0; c < boardsource::kCategoryCount; ++c) {
+    const boardsource::Category& category = board.categories[c];
+    json += std::string(c ? "," : "") + "{\"name\":" + Json(category.name) + ",\"clues\":[";
+    for (int r = 0; r < boardsource::kClueCount; ++r) {
+      json += std::string(r ? "," : "") + "[" + Json(category.clues[r].text) + "," +
+              Json(category.clues[r].response) + "]";
+    }
+    json += "]}";
+  }
+  json += "],\"final\":[" + Json(board.finalClue.text) + "," + Json(board.finalClue.response) +
+          "],\"faults\":" + std::to_string(check.errors.size()) + "}";
+  return json.c_str();
+}
+
 
 // Why the game does not take file `name` of `bytes` bytes as a board file ("NAME: reason"), or
 // "" when it does.

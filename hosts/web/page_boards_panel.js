@@ -53,6 +53,9 @@ QX.boards = (function () {
       if (own.length) item.appendChild(element("div", own.join("\n"), "errors"));
       item.appendChild(button("Answer key", function () { Module._qx_make_answer_key(index); }));
       item.appendChild(button("Remove", function () { boards.remove(index); }));
+      item.appendChild(button("Edit", function () {
+        QX.editor.open(board.file, new TextDecoder().decode(boards.bytes(index)));
+      }));
       list.appendChild(item);
     });
     document.getElementById("board-names").textContent = names.length ?
@@ -113,9 +116,9 @@ QX.boards = (function () {
       if (errors && errors !== lastErrors) setPanel(true);
       lastErrors = errors;
     },
-    showAnswerKey: function (index, text, isError) {
+    showAnswerKey: function (index, text, isError, file) {
       document.getElementById("key-text").textContent = isError ?
-          stored[index].file + " cannot be played:\n\n" + text : text;
+          (file || stored[index].file) + " cannot be played:\n\n" + text : text;
       document.getElementById("key-print").hidden = isError;
       keyView.hidden = false;
     },

@@ -23,6 +23,8 @@ QX.events = (function () {
 
   window.addEventListener("keydown", function (e) {
     if (!QX.running) return;
+    // The board editor's keys are its own: none reaches the game.
+    if (QX.editor && QX.editor.shown()) return;
     // The answer key covers the game: keys are not for the game then, and Esc closes it.
     if (QX.boards.answerKeyShown()) {
       if (e.code === "Escape") QX.boards.closeAnswerKey();
@@ -38,7 +40,7 @@ QX.events = (function () {
            character: e.key && e.key.length === 1 ? e.key.charCodeAt(0) : -1 });
   }, true);
   window.addEventListener("keyup", function (e) {
-    if (!QX.running || QX.boards.answerKeyShown()) return;
+    if (!QX.running || QX.boards.answerKeyShown() || (QX.editor && QX.editor.shown())) return;
     if (!browsersKey(e)) e.preventDefault();
     push({ kind: "keyup", code: e.code, repeat: false, alt: e.altKey, character: -1 });
   }, true);

@@ -22,7 +22,8 @@ QX.pads = (function () {
       var down = held[pad.index] || (held[pad.index] = []);
       for (var b = 0; b < pad.buttons.length; b++) {
         var pressed = !!pad.buttons[b].pressed;
-        if (pressed && !down[b] && QX.running && !QX.boards.answerKeyShown()) {
+        if (pressed && !down[b] && QX.running && !QX.boards.answerKeyShown() &&
+            !(QX.editor && QX.editor.shown())) {
           QX.events.push({ kind: "padbutton", pad: pad.index, button: b });
         }
         down[b] = pressed;

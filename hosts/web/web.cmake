@@ -52,7 +52,8 @@ set_property(TARGET quibblex APPEND PROPERTY LINK_DEPENDS ${embedded_pictures})
 # The page's script modules, in the order they run: QX and the test hooks' ears first, then the
 # parts the game calls, then the start.
 set(page_modules page_core.js page_test_hooks.js page_events.js page_pads.js page_canvas.js
-    page_audio.js page_fullscreen.js page_boards_panel.js page_compile.js page_start.js)
+    page_audio.js page_fullscreen.js page_boards_panel.js page_editor.js page_compile.js
+    page_start.js)
 list(TRANSFORM page_modules PREPEND ${web_dir}/)
 string(REPLACE ";" "," page_module_list "${page_modules}")
 set(page ${CMAKE_BINARY_DIR}/quibblex.html)

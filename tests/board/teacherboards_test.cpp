@@ -213,6 +213,29 @@ TEST_F(TeacherBoardsTest, AtMostAHundredExtraBoards) {
   EXPECT_EQ(LibraryBoardCount(), kBoardCount + 100);
 }
 
+// The page's editor checks its board without installing it, and opens a board file into its
+// fields as well as the file can be read.
+TEST_F(TeacherBoardsTest, TextsAreCheckedWithoutInstallingAndReadAsFarAsTheyGo) {
+  const int before = LibraryBoardCount();
+  EXPECT_EQ(CheckTeacherBoardTexts({{"Rocks.board", BoardText("Rocks")}}).boardNames,
+            (std::vector<std::string>{"Rocks"}));
+  std::string text = BoardText("Rocks");
+  text.replace(text.find("CLUE 2 3"), 8, "CLUE [2]");
+  const TeacherBoardsReport report = CheckTeacherBoardTexts({{"Rocks.board", text}});
+  EXPECT_TRUE(report.boardNames.empty());
+  EXPECT_EQ(report.errors, (std::vector<std::string>{
+                               "Rocks.board:12: in the clue, \"[\" has no big letter"}));
+  EXPECT_EQ(LibraryBoardCount(), before);
+
+  const boardsource::BoardCheck read = ReadTeacherBoardText({"Rocks.board", text});
+  EXPECT_EQ(read.errors.size(), 1u);
+  EXPECT_EQ(read.board.name, "Rocks");
+  EXPECT_EQ(read.board.dailyDoubleColumn, 5);
+  EXPECT_EQ(read.board.categories[1].clues[4].text, "CLUE 2 5");
+  EXPECT_EQ(read.board.categories[1].clues[4].response, "What is 25?");
+  EXPECT_EQ(read.board.finalClue.text, "THE END");
+}
+
 TEST_F(TeacherBoardsTest, AnswerKeyOfAFileOrEveryErrorThatKeepsItOut) {
   const std::string good = Write("Rocks.board", BoardText("Rocks", "STONES")).string();
   const std::string key = AnswerKeyOfFile(good);
