@@ -15,6 +15,24 @@ import puppeteer from "puppeteer-core";
 
 export const engines = ["chromium", "firefox", "webkit"];
 
+// The page tests' command line, `[--engine ENGINE] PAGE RUNNER` (the engine also from
+// QUIBBLEX_ENGINE, Chromium without either); the usage and status 2 when it is not that.
+export function testArguments(program) {
+  const argv = process.argv.slice(2);
+  let engine = process.env.QUIBBLEX_ENGINE || "chromium";
+  const engineAt = argv.findIndex((a) => a === "--engine" || a.startsWith("--engine="));
+  if (engineAt >= 0) {
+    const [arg] = argv.splice(engineAt, 1);
+    engine = arg.includes("=") ? arg.slice(arg.indexOf("=") + 1) : argv.splice(engineAt, 1)[0];
+  }
+  const [pagePath, runnerPath] = argv;
+  if (!pagePath || !runnerPath || !engines.includes(engine)) {
+    console.error(`usage: node ${program} [--engine ${engines.join("|")}] PAGE RUNNER`);
+    process.exit(2);
+  }
+  return { engine, pagePath, runnerPath };
+}
+
 export const browserPaths = {
   chromium: process.env.QUIBBLEX_CHROMIUM || "/usr/bin/chromium",
   firefox: process.env.QUIBBLEX_FIREFOX || "/usr/bin/firefox-esr",

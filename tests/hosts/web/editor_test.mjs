@@ -12,21 +12,10 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { engines, launchBrowser } from "./browser.mjs";
+import { launchBrowser, testArguments } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const argv = process.argv.slice(2);
-let engine = process.env.QUIBBLEX_ENGINE || "chromium";
-const engineAt = argv.findIndex((a) => a === "--engine" || a.startsWith("--engine="));
-if (engineAt >= 0) {
-  const [arg] = argv.splice(engineAt, 1);
-  engine = arg.includes("=") ? arg.slice(arg.indexOf("=") + 1) : argv.splice(engineAt, 1)[0];
-}
-const [pagePath, runnerPath] = argv;
-if (!pagePath || !runnerPath || !engines.includes(engine)) {
-  console.error(`usage: node editor_test.mjs [--engine ${engines.join("|")}] PAGE RUNNER`);
-  process.exit(2);
-}
+const { engine, pagePath, runnerPath } = testArguments("editor_test.mjs");
 if (engine !== "chromium") {
   console.log(`skip  the editor test drives the keyboard and downloads through Chromium's protocol`);
   process.exit(0);

@@ -16,21 +16,10 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { engines, launchBrowser, readPng } from "./browser.mjs";
+import { engines, launchBrowser, testArguments, readPng } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const argv = process.argv.slice(2);
-let engine = process.env.QUIBBLEX_ENGINE || "chromium";
-const engineAt = argv.findIndex((a) => a === "--engine" || a.startsWith("--engine="));
-if (engineAt >= 0) {
-  const [arg] = argv.splice(engineAt, 1);
-  engine = arg.includes("=") ? arg.slice(arg.indexOf("=") + 1) : argv.splice(engineAt, 1)[0];
-}
-const [pagePath, runnerPath] = argv;
-if (!pagePath || !runnerPath || !engines.includes(engine)) {
-  console.error(`usage: node page_test.mjs [--engine ${engines.join("|")}] PAGE RUNNER`);
-  process.exit(2);
-}
+const { engine, pagePath, runnerPath } = testArguments("page_test.mjs");
 // "#test" asks the page to keep its logs of sound for the test.
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href + "#test";
 let can = null;  // what this engine's driver can do
