@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+struct BoardContents;
+
 inline constexpr int kBoardCount = 8;
 inline constexpr int kBoardRecordLength = 1002;
 inline constexpr int kGlyphIndexEntries = 90;
@@ -25,14 +27,23 @@ std::string LibraryBoardName(int index);
 void ResetBoardLibrary();
 // Reads the next glyph index entry (the font loader does this 90 times).
 std::int16_t ReadGlyphIndexEntry();
+// Glyph index entry `index` (0-89), leaving the read position where it is.
+std::int16_t GlyphIndexEntryAt(int index);
 // Builds board `chosenBoard` of the game state into `board`. The read position must be at piece
 // 1 of board 1.
 void BuildBoard();
+// A 1,002-character record in reading order cut into the game's board contents, as BuildBoard
+// cuts the record it reads.
+BoardContents BoardContentsOfRecord(const std::string& record);
 void RewindBoardLibrary();
 
 // The round start's board step: the chooser, then BuildBoard.
 void BoardStep();
 void ChooseBoard();
+// The next chooser opens with board `name` (letter case aside) selected when it lists it, in
+// place of the first board; asked for by a host (the page's editor plays the board it made).
+// An empty name asks for nothing.
+void SelectBoardAtNextChooser(const std::string& name);
 // The name the last board step listed for the board it built ("" before the first step).
 std::string ChosenBoardName();
 

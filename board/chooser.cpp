@@ -2,6 +2,7 @@
 // boards, drawn over the board picture of the coming round, moved with the cursor keys and
 // taken with Enter.
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,24 @@ void ShowList() {
   PrintAt(kFirstListRow, 21, std::string{char(17), char(45)}, false);
 }
 
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The board a host asked the next chooser to select.
+std::string boardToSelect;
+
+// The entry the chooser opens at: the board asked for when it is listed (once), else the first.
+std::int16_t FirstSelection() {
+  const std::string wanted = UpperCase(boardToSelect);
+  boardToSelect.clear();
+  for (int n = 1; n <= boardNameCount && !wanted.empty(); ++n) {
+    if (UpperCase(boardNames[n]) == wanted) return static_cast<std::int16_t>(n - 1);
+  }
+  return 0;
+}
+
 void MoveSelection(int step) {
   int index = game.chosenBoard + step;
   if (index < 0) index = 0;
@@ -62,7 +81,7 @@ void ChooseBoard() {
   pc::ClearScreen();
   pc::LoadPicture(game.doubleBoard == "Y" ? "DQ.BRD" : "SQ.BRD");
   SaveScreen();
-  game.chosenBoard = 0;
+  game.chosenBoard = FirstSelection();
   pc::SetViewport(kLeftX, kTopY, kRightX, kBottomY, true);
   pc::ClearScreen();
   DrawInstructions();
@@ -96,6 +115,8 @@ void ChooseBoard() {
     }
   }
 }
+
+void SelectBoardAtNextChooser(const std::string& name) { boardToSelect = name; }
 
 std::string ChosenBoardName() {
   const int entry = game.chosenBoard + 1;

@@ -69,6 +69,11 @@ std::int16_t ReadGlyphIndexEntry() {
   return activeStore->glyphIndex[readPosition++];
 }
 
+std::int16_t GlyphIndexEntryAt(int index) {
+  if (index < 0 || index >= kGlyphIndexEntries) throw std::out_of_range("no such glyph index entry");
+  return activeStore->glyphIndex[index];
+}
+
 void BuildBoard() {
   // Boards 1 to chosenBoard + 1 are read, seven pieces each; the slots keep the last of them.
   std::array<std::string, kBoardPieceCount + 1> slots;  // slot 1 to 7
@@ -81,11 +86,16 @@ void BuildBoard() {
   std::string record;
   for (int slot = 1; slot <= kBoardPieceCount; ++slot) record += slots[slot];
   ReverseText(record);
+  game.board = BoardContentsOfRecord(record);
+}
 
+BoardContents BoardContentsOfRecord(const std::string& record) {
+  if (static_cast<int>(record.size()) != kBoardRecordLength) {
+    throw std::invalid_argument("a board record of the wrong length");
+  }
   // Positions below count from 1, as in the record's layout.
   auto field = [&record](int position, int length) { return record.substr(position - 1, length); };
-  BoardContents& board = game.board;
-  board = BoardContents{};
+  BoardContents board;
   for (int column = 1; column <= 6; ++column) {
     for (int row = 1; row <= 5; ++row) {
       board.answers[column][row] = field(150 * (column - 1) + 30 * (row - 1) + 1, 30);
@@ -95,6 +105,7 @@ void BuildBoard() {
   board.finalAnswer = field(971, 30);
   board.dailyDoubleColumn = DailyDoubleNumber(record[1001 - 1]);
   board.dailyDoubleRow = DailyDoubleNumber(record[1002 - 1]);
+  return board;
 }
 
 int LibraryBoardCount() { return kBoardCount + static_cast<int>(extraNames.size()); }

@@ -2,6 +2,7 @@
 // banner that shows a text of thirty characters as three lines of ten big letters in a frame.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/gamestate.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kBigFontSlots = 60;      // slot k holds the letter of code 32 + k
 constexpr int kLastShownSlot = 58;     // "Z"; slot 59 is never shown
 constexpr int kSheetRows = 3;
 constexpr int kSheetColumns = 10;
@@ -33,32 +33,36 @@ int BlockImageBytes(int x1, int y1, int x2, int y2, int bitsPerPixel, int planes
   return 4 + ((x2 - x1 + 1) * bitsPerPixel + 7) / 8 * planes * (y2 - y1 + 1);
 }
 
-using BigFont = std::array<pc::BlockImage, kBigFontSlots>;
 BigFont bigFont;
 
 }  // namespace
 
-void LoadBigFont() {
+void CutBigFont(BigFont& font, const std::function<std::int16_t()>& nextSlot) {
   // The size of one glyph image, from the sample cell (13, 139)-(41, 189): 412 bytes.
   const int imageBytes = BlockImageBytes(13, 139, 41, 189, 2, 1);
-  for (pc::BlockImage& slot : bigFont) slot.assign(std::size_t(imageBytes), 0);
+  for (pc::BlockImage& slot : font) slot.assign(std::size_t(imageBytes), 0);
 
   for (const char* sheet : kFontSheets) {
     pc::LoadPicture(sheet);
     for (int r = 0; r < kSheetRows; ++r)
       for (int c = 0; c < kSheetColumns; ++c) {
-        const std::int16_t slot = ReadGlyphIndexEntry();
+        const std::int16_t slot = nextSlot();
         if (slot < 0 || slot >= kBigFontSlots) throw pc::RunTimeError("Subscript out of range");
-        bigFont[std::size_t(slot)] = pc::GrabImage(CellLeft(c), CellTop(r), CellRight(c), CellBottom(r));
+        font[std::size_t(slot)] = pc::GrabImage(CellLeft(c), CellTop(r), CellRight(c), CellBottom(r));
       }
   }
 }
+
+void LoadBigFont() { CutBigFont(bigFont, ReadGlyphIndexEntry); }
 
 void ShowBanner() {
   pc::ResetViewport();
   pc::ClearScreen();
   BannerSound();
+  DrawBanner(game.bannerText, bigFont);
+}
 
+void DrawBanner(const std::string& text, const BigFont& font) {
   pc::DrawLine(0, 0, 319, 0, 3);
   pc::DrawLine(319, 0, 319, 178, 3);
   pc::DrawLine(319, 178, 0, 178, 3);
@@ -70,10 +74,10 @@ void ShowBanner() {
       const std::size_t position = std::size_t(i - 1 + kBannerColumns * line);
       // Past the end of a short text the banner shows blanks.
       int slot = 0;
-      if (position < game.bannerText.size())
-        slot = int(static_cast<unsigned char>(game.bannerText[position])) - 32;
+      if (position < text.size())
+        slot = int(static_cast<unsigned char>(text[position])) - 32;
       if (slot < 0 || slot > kLastShownSlot) slot = 0;
-      pc::DrawImage(kBannerPitch * i - 7, kBannerLineY[line], bigFont[std::size_t(slot)],
+      pc::DrawImage(kBannerPitch * i - 7, kBannerLineY[line], font[std::size_t(slot)],
                     pc::Combine::Pset);
     }
 }

@@ -21,7 +21,9 @@ int SeedY() { return 30 * game.cursorRow + 30; }
 
 }  // namespace
 
-void HighlightCell() { pc::FloodFill(SeedX(), SeedY(), 1, 0); }
+void HighlightCell() { HighlightCellAt(game.cursorColumn, game.cursorRow); }
+
+void HighlightCellAt(int column, int row) { pc::FloodFill(50 * column, 30 * row + 30, 1, 0); }
 
 void UnhighlightCell() { pc::FloodFill(SeedX(), SeedY(), 3, 0); }
 
@@ -34,9 +36,11 @@ void DrawUsedMark() {
   pc::FloodFill(x, y, 3, 0);
 }
 
-void DrawCategoryLabels() {
+void DrawCategoryLabels() { DrawCategoryLabels(game.board); }
+
+void DrawCategoryLabels(const BoardContents& board) {
   for (int k = 0; k < 6; ++k) {
-    const std::string label = game.board.categoryNames[std::size_t(k + 1)].substr(0, 5);
+    const std::string label = board.categoryNames[std::size_t(k + 1)].substr(0, 5);
     DrawScaledText(label, std::int16_t(50 * k + 12), 35, 1, 1, 0);
   }
 }

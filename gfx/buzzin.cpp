@@ -18,10 +18,14 @@ constexpr std::int16_t kRightNameX = 240;
 
 }  // namespace
 
-void TakeBuzzIn() {
-  const int value = game.cursorRow * (game.doubleBoard == "Y" ? 200 : 100);
+void ShowCellWorth(const BoardContents& board, int column, int row, bool doubleValues) {
+  const int value = row * (doubleValues ? 200 : 100);
   pc::Locate(24, 11);
-  pc::PrintText(game.board.categoryNames[game.cursorColumn] + pc::NumberText(value) + "  ", false);
+  pc::PrintText(board.categoryNames[std::size_t(column)] + pc::NumberText(value) + "  ", false);
+}
+
+void TakeBuzzIn() {
+  ShowCellWorth(game.board, game.cursorColumn, game.cursorRow, game.doubleBoard == "Y");
 
   const std::string accepted = game.allTeamKeys + " ";
   std::string key = " ";

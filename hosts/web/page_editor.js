@@ -4,7 +4,10 @@
 // checks it with its own rules; each message is shown at the field its line came from. Every
 // change is kept in the browser's storage at once, with Undo and Redo over the whole form;
 // Download and Open write and read .board files; a range pasted from a spreadsheet, or a .csv
-// file, fills the form. While the editor is open the keys are the form's, never the game's.
+// file, fills the form. Beside the form the game draws the clue being edited as its big-letter
+// banner and the board screen with the category labels (page_preview.cpp). "Play it" adds the
+// board and has the game's chooser open at it. While the editor is open the keys are the form's,
+// never the game's.
 QX.editor = (function () {
   var STORE = "quibblex.editor";
   var COLUMNS = 6, ROWS = 5;
@@ -198,29 +201,61 @@ QX.editor = (function () {
     document.getElementById("ed-note").textContent = importNote;
   }
 
-  // The clue being edited as the class will see it: the game lays it out into three lines of
-  // ten big letters from the same board file.
-  var previewOf = null;  // [column 1-6 or 0 for the Final, row 1-5]
+  // ---- The preview: the game draws the clue being edited as its big-letter banner, and the
+  // board screen with the category labels and that cell highlighted, each into a frame that is
+  // placed here by the rule that places the game's picture. Redrawn at most once a frame.
+  var previewOf = [1, 1];  // [column 1-6 or 0 for the Final, row 1-5]
+  var previewAsked = false;
   function preview() {
-    var box = document.getElementById("ed-banner");
-    if (!previewOf || !QX.started) { box.hidden = true; return; }
-    var text = source();
-    var banner = callGame3(previewOf[0], previewOf[1], text);
-    box.hidden = false;
-    box.textContent = banner.length === 30 ?
-        [banner.slice(0, 10), banner.slice(10, 20), banner.slice(20)].join("\n") :
-        "(this clue cannot be shown yet)";
+    if (previewAsked) return;
+    previewAsked = true;
+    window.requestAnimationFrame(drawPreview);
   }
-  function callGame3(column, row, text) {
-    var name = fileName();
-    var lengthN = lengthBytesUTF8(name) + 1, atN = Module._malloc(lengthN);
-    var lengthT = lengthBytesUTF8(text) + 1, atT = Module._malloc(lengthT);
-    stringToUTF8(name, atN, lengthN);
-    stringToUTF8(text, atT, lengthT);
-    var result = UTF8ToString(Module._qx_editor_banner(atN, atT, column, row));
-    Module._free(atN);
-    Module._free(atT);
-    return result;
+  function withTexts(texts, fn) {
+    var at = texts.map(function (text) {
+      var length = lengthBytesUTF8(text) + 1, where = Module._malloc(length);
+      stringToUTF8(text, where, length);
+      return where;
+    });
+    try { return fn(at); } finally { at.forEach(function (where) { Module._free(where); }); }
+  }
+  // Paints a frame the game drew into `canvas`; false when it drew none.
+  function paint(canvas, at) {
+    if (!at) return false;
+    var width = Module._qx_preview_width(), height = Module._qx_preview_height();
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    var pixels = new Uint8ClampedArray(HEAPU8.subarray(at, at + width * height * 4));
+    canvas.getContext("2d", { alpha: false }).putImageData(new ImageData(pixels, width, height), 0, 0);
+    var box = canvas.parentNode, ratio = window.devicePixelRatio || 1, rect = Module._malloc(16);
+    Module._qx_preview_place(Math.round(box.clientWidth * ratio), Math.round(box.clientHeight * ratio),
+                             width, height, rect);
+    canvas.style.left = HEAP32[rect >> 2] / ratio + "px";
+    canvas.style.top = HEAP32[(rect >> 2) + 1] / ratio + "px";
+    canvas.style.width = HEAP32[(rect >> 2) + 2] / ratio + "px";
+    canvas.style.height = HEAP32[(rect >> 2) + 3] / ratio + "px";
+    Module._free(rect);
+    return true;
+  }
+  function drawPreview() {
+    previewAsked = false;
+    if (view.hidden || !QX.started || !Module._qx_preview_banner) return;
+    var column = previewOf[0], row = previewOf[1];
+    var drawn = withTexts([fileName(), source()], function (at) {
+      return [paint(document.getElementById("ed-banner"),
+                    Module._qx_preview_banner(at[0], at[1], column, row)),
+              paint(document.getElementById("ed-board"),
+                    Module._qx_preview_board(at[0], at[1], column, row))];
+    });
+    var where = column ? (row * 100) + " in " + (board.categories[column - 1].name.trim() ||
+                                                  "column " + column) : "the Final";
+    document.getElementById("ed-banner-note").textContent = drawn[0] ?
+        "The clue for " + where + " as the class will see it:" :
+        "The clue for " + where + " cannot be shown yet: see its message.";
+    document.getElementById("ed-banner").hidden = !drawn[0];
+    document.getElementById("ed-board").hidden = !drawn[1];
   }
 
   function show() {
@@ -451,6 +486,35 @@ QX.editor = (function () {
     if (document.activeElement) document.activeElement.blur();
   }
 
+  // ---- Play it: the game's next chooser opens at the board. Before the game's first chooser
+  // that is the game running now; past it, a new game (as Play again), after asking while a game
+  // runs. The page carries the board's name across the reload.
+  var PLAY = "quibblex.play";
+  function selectAtChooser(name) {
+    return withTexts([name], function (at) { return Module._qx_select_board_at_chooser(at[0]); });
+  }
+  function play(name) {
+    var listed = QX.boards.names.some(function (n) { return n.toUpperCase() === name.toUpperCase(); });
+    if (!listed) return;  // the boards panel, open beside the game, says why it was left out
+    if (QX.running && selectAtChooser(name)) {
+      close();
+      return;
+    }
+    if (QX.running && !window.confirm("Play " + name + " in a new game? The game being played " +
+        "ends (scores are kept by hand). The new game starts with its setup, and then the " +
+        "chooser opens at " + name + ".")) return;
+    try {
+      window.sessionStorage.setItem(PLAY, name);
+    } catch (e) { /* no storage: the chooser opens at the first board */ }
+    QX.running = false;  // the game ends here: the page asks no more
+    window.location.reload();
+  }
+  try {
+    var toPlay = window.sessionStorage.getItem(PLAY);
+    window.sessionStorage.removeItem(PLAY);
+    if (toPlay) QX.afterStart().then(function () { selectAtChooser(toPlay); });
+  } catch (e) { /* no storage: nothing was carried over */ }
+
   build();
   view.addEventListener("input", function (e) {
     var field = e.target.dataset.field;
@@ -464,6 +528,7 @@ QX.editor = (function () {
   view.addEventListener("focusin", function (e) {
     var parts = (e.target.dataset.field || "").split("-");
     if (parts[0] === "clue" || parts[0] === "resp") previewOf = [+parts[1] + 1, +parts[2] + 1];
+    else if (parts[0] === "cat") previewOf = [+parts[1] + 1, previewOf[0] === +parts[1] + 1 ? previewOf[1] : 1];
     else if (parts[0] === "final") previewOf = [0, 0];
     else return;
     preview();
@@ -500,7 +565,8 @@ QX.editor = (function () {
   });
   on("ed-play", function () {
     if (messages.length) return;
-    QX.boards.add([new File([source()], fileName())]).then(close);
+    var name = board.name.trim();
+    QX.boards.add([new File([source()], fileName())]).then(function () { play(name); });
   });
   document.getElementById("ed-file").addEventListener("change", function (e) {
     var input = e.currentTarget;
@@ -516,6 +582,8 @@ QX.editor = (function () {
     close: close,
     source: source,
     messages: function () { return messages; },
-    openText: openText
+    openText: openText,
+    // The preview drawn at once (its canvases are "ed-banner" and "ed-board").
+    drawPreview: drawPreview
   };
 })();

@@ -24,7 +24,8 @@ qx_game_library(${QX_NATIVE_BUILD}/generated/boardstore.cpp)
 
 set(web_dir ${CMAKE_SOURCE_DIR}/hosts/web)
 add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/web_keys.cpp
-  ${web_dir}/web_audio.cpp ${web_dir}/page_sound.cpp ${web_dir}/page_boards.cpp)
+  ${web_dir}/web_audio.cpp ${web_dir}/page_sound.cpp ${web_dir}/page_boards.cpp
+  ${web_dir}/page_preview.cpp)
 set_target_properties(quibblex PROPERTIES SUFFIX .js)
 target_link_libraries(quibblex PRIVATE
   qx_game qx_hostshared)

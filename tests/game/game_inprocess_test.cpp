@@ -1,6 +1,7 @@
 // Whole games run in this process on the headless host, for what a script cannot reach: boards
-// from a test-only store (Daily Double digits that name no cell), the exact pixels of a team's
-// name after the buzz-in, and the stack depth over a thousand rounds.
+// from a test-only store (Daily Double digits that name no cell), teachers' boards installed or
+// asked for by a host, the exact pixels of a team's name after the buzz-in, and the stack depth
+// over a thousand rounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "app/gamestate.h"
 #include "app/program.h"
+#include "board/board.h"
 #include "board/boardstore.h"
 #include "board/teacherboards.h"
 #include "gfx/gfx.h"
@@ -132,6 +134,27 @@ TEST(TeacherBoardsInPlay, ANewSetWaitsUntilTheChooserHasBuiltItsBoard) {
   EXPECT_EQ(built, "THIRD     ");  // the board that was listed, not an "Out of DATA" stop
   EXPECT_EQ(countInRound, kBoardCount + 1);  // the new set is there for the next chooser
   EXPECT_EQ(LibraryBoardName(kBoardCount), "Z");
+  InstallExtraBoards({});
+}
+
+TEST(TeacherBoardsInPlay, TheChooserOpensOnceAtTheBoardAHostAskedFor) {
+  LoadTeacherBoardTexts({{"a.board", TeacherBoard("A1", "FIRST")},
+                         {"b.board", TeacherBoard("A2", "SECOND")}});
+  SelectBoardAtNextChooser("a2");  // letter case aside
+  pc::HeadlessHost host;
+  std::vector<int> selected;
+  std::string built;
+  host.Key(kSetupKeys);
+  host.At([&] { selected.push_back(game.chosenBoard); });
+  host.Key("enter");
+  host.At([&] { built = game.board.categoryNames[1]; });
+  host.Key("f1 q y");  // quit the round: the game-over menu
+  host.Key("p");       // a new round: the next chooser
+  host.At([&] { selected.push_back(game.chosenBoard); });
+  const auto result = RunGame(host);
+  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::WaitingForKey);
+  EXPECT_EQ(selected, (std::vector<int>{kBoardCount + 1, 0}));
+  EXPECT_EQ(built, "SECOND    ");
   InstallExtraBoards({});
 }
 

@@ -3,7 +3,10 @@
 // game meanwhile; a field's message from the game's own check appearing at its field in the
 // words of quibblex-boards check, and going; undo and redo; the draft found again after a
 // reload; the downloaded file accepted by quibblex-boards check and played by the scripted
-// runner; a spreadsheet range pasted and a .csv file opened, with the rows that were not used.
+// runner; the preview's banner and board screen pixel for pixel the runner's snapshots of the
+// same board; a spreadsheet range pasted and a .csv file opened, with the rows that were not
+// used; "Play it" opening the game's chooser at the board, in the game running and, once a
+// chooser has been shown, in a new game.
 //
 //   node editor_test.mjs [--engine chromium|firefox|webkit] PAGE RUNNER
 import { spawnSync } from "node:child_process";
@@ -12,7 +15,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { launchBrowser, testArguments } from "./browser.mjs";
+import { launchBrowser, readPng, testArguments } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { engine, pagePath, runnerPath } = testArguments("editor_test.mjs");
@@ -28,6 +31,49 @@ function check(condition, what) {
   console.log(`${condition ? "ok  " : "FAIL"}  ${what}`);
   if (!condition) failures++;
 }
+
+// "" when the RGBA pixels equal the runner's PNG, else how they differ.
+function sameFrame(frame, png) {
+  if (!frame || frame.width !== png.width || frame.height !== png.height) {
+    return `size ${frame ? frame.width + "x" + frame.height : "none"}, runner ${png.width}x${png.height}`;
+  }
+  let differing = 0, first = -1;
+  for (let i = 0; i < png.width * png.height; i++) {
+    if ([0, 1, 2].some((k) => frame.data[4 * i + k] !== png.rgb[3 * i + k])) {
+      if (first < 0) first = i;
+      differing++;
+    }
+  }
+  return differing ? `${differing} pixels differ, the first at ${first % png.width},${Math.floor(first / png.width)}` : "";
+}
+// The runner's editor.qxs with `board` as the only teacher's board: its snapshots' folder.
+function runnerSnapshots(name, text) {
+  const folder = path.join(work, `boards-${name}`), out = path.join(work, `run-${name}`);
+  fs.mkdirSync(folder);
+  fs.writeFileSync(path.join(folder, `${name}.board`), text);
+  const run = spawnSync(runnerPath, [path.join(here, "editor.qxs"), "--out", out, "--boards", folder],
+                        { encoding: "utf8" });
+  if (run.status !== 0) console.log(`runner: ${run.stdout}${run.stderr}`);
+  return out;
+}
+// A canvas's pixels, or the game's frame (QX.snapshot) when `id` is null.
+async function pixelsOf(page, id) {
+  return page.evaluate((id) => {
+    if (!id) { const f = QX.snapshot(); return { width: f.width, height: f.height, data: f.data }; }
+    const canvas = document.getElementById(id);
+    if (canvas.hidden) return null;
+    const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    return { width: canvas.width, height: canvas.height, data: Array.from(data) };
+  }, id);
+}
+// Keys for the game, each once the game has taken the last and waits for the next.
+async function gameKeys(page, codes) {
+  for (const code of codes) {
+    await page.press(code);
+    await page.waitFor(() => QX.waitingForKey && QX.eventsTaken === QX.queued, 30000);
+  }
+}
+const setupKeys = ["Digit1", "KeyQ", "KeyO", "KeyW", "KeyL", "KeyS", "Enter", "Space", "KeyN", "KeyN"];
 
 // The board typed in: six categories of five clues, every clue fitting the big letters.
 const categories = ["RIVERS", "LAKES", "MOUNTAINS", "DESERTS", "ISLANDS", "CAPITALS"];
@@ -109,12 +155,28 @@ try {
           `quibblex-script --boards plays it: ${played.stderr.trim().split("\n")[0] || "no message"}`);
   }
 
-  // The clue being edited, laid out by the game into its three lines of ten.
+  // ---- The preview: the game's own pictures of the clue being edited and of the board ----
+  const shots = runnerSnapshots("Geo12", fs.existsSync(downloaded) ? fs.readFileSync(downloaded) :
+                                         await page.evaluate(() => QX.editor.source()));
   await raw.focus("#ed-clue-1-4");
-  const banner = await page.evaluate(() => !document.getElementById("ed-banner").hidden &&
-                                            document.getElementById("ed-banner").textContent);
-  check(banner === "LAKES CLUE\n   500    \n" + " ".repeat(10),
-        `the preview shows the clue's lines as the game lays them out: ${JSON.stringify(banner)}`);
+  await page.evaluate(() => QX.editor.drawPreview());
+  let diff = sameFrame(await pixelsOf(page, "ed-banner"), readPng(path.join(shots, "banner.png")));
+  check(diff === "", `the preview's banner of a typed clue is the runner's banner snapshot${diff ? ": " + diff : ""}`);
+  await raw.focus("#ed-clue-0-0");
+  await page.evaluate(() => QX.editor.drawPreview());
+  diff = sameFrame(await pixelsOf(page, "ed-board"), readPng(path.join(shots, "board.png")));
+  check(diff === "", `the preview's board screen is the runner's board snapshot${diff ? ": " + diff : ""}`);
+  const previewMs = await page.evaluate(() => {
+    const start = performance.now();
+    for (let i = 0; i < 20; i++) QX.editor.drawPreview();
+    return (performance.now() - start) / 20;
+  });
+  if (process.env.QX_EDITOR_SCREENSHOT) {
+    await raw.focus("#ed-clue-1-4");
+    await page.evaluate(() => QX.editor.drawPreview());
+    await raw.screenshot({ path: process.env.QX_EDITOR_SCREENSHOT });
+    console.log(`screenshot: ${process.env.QX_EDITOR_SCREENSHOT}`);
+  }
 
   // The answer key, as quibblex-boards key prints it for the downloaded file.
   if (fs.existsSync(downloaded)) {
@@ -216,15 +278,31 @@ try {
   await raw.keyboard.press("Escape");
   check(await page.evaluate(() => !QX.editor.shown()), "Esc closes the editor");
 
-  // ---- Play it: a playable board goes to the game's boards ----
+  // ---- Play it: the board goes to the game's boards and the chooser opens at it ----
   await page.evaluate(() => document.getElementById("edit-board").click());
   await page.evaluate(() => QX.editor.openText("Geo14.board", QX.editor.source().replace("name: Geo13", "name: Geo14")));
+  const chooser = readPng(path.join(runnerSnapshots("Geo14", await page.evaluate(() => QX.editor.source())),
+                                    "chooser.png"));
   await page.evaluate(() => document.getElementById("ed-play").click());
-  await page.waitFor(() => QX.boards.names.includes("Geo14"), 10000);
-  check(await page.evaluate(() => !QX.editor.shown() && QX.boards.names.includes("Geo14")),
-        "Play it adds the board to the chooser's list and closes the editor");
+  await page.waitFor(() => QX.boards.names.includes("Geo14") && !QX.editor.shown(), 10000);
+  await gameKeys(page, setupKeys);
+  diff = sameFrame(await pixelsOf(page, null), chooser);
+  check(diff === "", `Play it adds the board and, after the setup, the chooser opens at it${diff ? ": " + diff : ""}`);
+  // Once a chooser has been shown, Play it asks, then starts a new game whose chooser opens at it.
+  await page.evaluate(() => {
+    window.confirm = (question) => { sessionStorage.setItem("asked", question); return true; };
+    document.getElementById("edit-board").click();
+  });
+  await Promise.all([raw.waitForNavigation(), page.evaluate(() => document.getElementById("ed-play").click())]);
+  await page.waitFor(() => QX.started && QX.waitingForKey, 30000);
+  const asked = await page.evaluate(() => sessionStorage.getItem("asked"));
+  await gameKeys(page, setupKeys);
+  diff = sameFrame(await pixelsOf(page, null), chooser);
+  check(/^Play Geo14 in a new game\?/.test(asked || "") && diff === "",
+        `mid-game, Play it asks ("${asked}") and the new game's chooser opens at the board${diff ? ": " + diff : ""}`);
   check(page.errors.length === 0, `no page errors ${page.errors.join(" / ")}`);
-  console.log(`figures: keyboard entry of a 30-clue board ${typedMs} ms; paste of the same ${pastedMs} ms`);
+  console.log(`figures: keyboard entry of a 30-clue board ${typedMs} ms; paste of the same ${pastedMs} ms; ` +
+              `a preview redrawn (banner and board) in ${previewMs.toFixed(2)} ms`);
 } finally {
   await browser.close();
   fs.rmSync(work, { recursive: true, force: true });
