@@ -512,7 +512,11 @@ QX.editor = (function () {
   try {
     var toPlay = window.sessionStorage.getItem(PLAY);
     window.sessionStorage.removeItem(PLAY);
-    if (toPlay) QX.afterStart().then(function () { selectAtChooser(toPlay); });
+    // (QX.afterStart comes with the start's module, after this one.)
+    if (toPlay) {
+      Promise.resolve().then(function () { return QX.afterStart(); })
+          .then(function () { selectAtChooser(toPlay); });
+    }
   } catch (e) { /* no storage: nothing was carried over */ }
 
   build();

@@ -41,8 +41,14 @@ bool previewFontCut = false;
 
 // The editor's board as the game would store it. A clue that cannot be laid out yet (its
 // message is at its field) shows as blanks, and a board with faults is drawn all the same.
-BoardContents BoardOfText(const char* name, const char* text) {
+// `laidOut` tells whether the clue in `column` and `row` (the Final for column 0) could be.
+BoardContents BoardOfText(const char* name, const char* text, int column, int row,
+                          bool& laidOut) {
   boardsource::BoardSource board = ReadTeacherBoardText({name, text}).board;
+  const boardsource::Clue& asked =
+      column == 0 ? board.finalClue
+                  : board.categories[std::size_t(column - 1) % 6].clues[std::size_t(row - 1) % 5];
+  laidOut = static_cast<int>(asked.banner.size()) == boardsource::kBannerLength;
   const std::string blanks(boardsource::kBannerLength, ' ');
   auto ready = [&blanks](boardsource::Clue& clue) {
     if (static_cast<int>(clue.banner.size()) != boardsource::kBannerLength) clue.banner = blanks;
@@ -85,14 +91,17 @@ extern "C" {
 // The banner of the clue in `column` (1-6) and `row` (1-5) of the editor's board `text` (file
 // `name`), or of the Final when `column` is 0, as the game shows it (a clue of the single-value
 // board with its category and worth below, the Final alone): a frame of
-// qx_preview_width() x qx_preview_height() RGBA pixels; null when the game cannot draw it.
+// qx_preview_width() x qx_preview_height() RGBA pixels; null when the clue cannot be laid out
+// yet (or the game cannot draw).
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* qx_preview_banner(const char* name, const char* text,
                                                            int column, int row) {
   if (pc::M().host == nullptr || column < 0 || column > 6 || (column > 0 && (row < 1 || row > 5))) {
     return nullptr;
   }
   try {
-    const BoardContents board = BoardOfText(name, text);
+    bool laidOut = false;
+    const BoardContents board = BoardOfText(name, text, column, row, laidOut);
+    if (!laidOut) return nullptr;
     const std::string& banner = column == 0 ? board.finalAnswer : board.answers[column][row];
     OnScratchDisplay display;
     StartScratchScreen();
@@ -116,7 +125,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* qx_preview_board(const char* name, cons
                                                           int column, int row) {
   if (pc::M().host == nullptr) return nullptr;
   try {
-    const BoardContents board = BoardOfText(name, text);
+    bool laidOut = false;
+    const BoardContents board = BoardOfText(name, text, 0, 0, laidOut);
     OnScratchDisplay display;
     StartScratchScreen();
     pc::LoadPicture("SQ.BRD");
