@@ -241,14 +241,23 @@ QX.editor = (function () {
   }
   function drawPreview() {
     previewAsked = false;
-    if (view.hidden || !QX.started || !Module._qx_preview_banner) return;
+    if (!QX.started) {
+      QX.afterStart().then(preview);
+      return;
+    }
+    if (view.hidden) return;
     var column = previewOf[0], row = previewOf[1];
+    var lines = "";
     var drawn = withTexts([fileName(), source()], function (at) {
+      // The banner's three lines of ten as text, for whoever cannot see the picture.
+      var banner = UTF8ToString(Module._qx_editor_banner(at[0], at[1], column, row));
+      if (banner.length === 30) lines = [banner.slice(0, 10), banner.slice(10, 20), banner.slice(20)].join("\n");
       return [paint(document.getElementById("ed-banner"),
                     Module._qx_preview_banner(at[0], at[1], column, row)),
               paint(document.getElementById("ed-board"),
                     Module._qx_preview_board(at[0], at[1], column, row))];
     });
+    document.getElementById("ed-banner").setAttribute("aria-label", lines);
     var where = column ? (row * 100) + " in " + (board.categories[column - 1].name.trim() ||
                                                   "column " + column) : "the Final";
     document.getElementById("ed-banner-note").textContent = drawn[0] ?
@@ -495,7 +504,11 @@ QX.editor = (function () {
   }
   function play(name) {
     var listed = QX.boards.names.some(function (n) { return n.toUpperCase() === name.toUpperCase(); });
-    if (!listed) return;  // the boards panel, open beside the game, says why it was left out
+    if (!listed) {
+      importNote = name + " is not in the chooser: the Boards panel says why.";
+      show();
+      return;
+    }
     if (QX.running && selectAtChooser(name)) {
       close();
       return;

@@ -161,7 +161,9 @@ try {
   await raw.focus("#ed-clue-1-4");
   await page.evaluate(() => QX.editor.drawPreview());
   let diff = sameFrame(await pixelsOf(page, "ed-banner"), readPng(path.join(shots, "banner.png")));
-  check(diff === "", `the preview's banner of a typed clue is the runner's banner snapshot${diff ? ": " + diff : ""}`);
+  const lines = await page.evaluate(() => document.getElementById("ed-banner").getAttribute("aria-label"));
+  check(diff === "" && lines === "LAKES CLUE\n   500    \n" + " ".repeat(10),
+        `the preview's banner of a typed clue is the runner's banner snapshot, its lines told as text${diff ? ": " + diff : ""}`);
   await raw.focus("#ed-clue-0-0");
   await page.evaluate(() => QX.editor.drawPreview());
   diff = sameFrame(await pixelsOf(page, "ed-board"), readPng(path.join(shots, "board.png")));
@@ -195,9 +197,15 @@ try {
   await raw.focus("#ed-clue-1-4");
   await raw.keyboard.press("End");
   await type(" [X]");
-  state = await page.evaluate(() => ({
-    shown: document.getElementById("ed-msg-cell-1-4").textContent,
-    source: QX.editor.source(), play: document.getElementById("ed-play").disabled }));
+  state = await page.evaluate(() => {
+    QX.editor.drawPreview();
+    return { shown: document.getElementById("ed-msg-cell-1-4").textContent,
+             source: QX.editor.source(), play: document.getElementById("ed-play").disabled,
+             preview: document.getElementById("ed-banner").hidden &&
+                      document.getElementById("ed-banner-note").textContent };
+  });
+  check(/^The clue for 500 in LAKES cannot be shown yet/.test(state.preview),
+        `the preview says a clue that cannot be laid out cannot be shown: ${state.preview}`);
   fs.writeFileSync(path.join(work, "Geo12.board"), state.source);
   const said = spawnSync(boardsTool, ["check", path.join(work, "Geo12.board")], { encoding: "utf8" });
   const saidLines = (said.stdout + said.stderr).split("\n").filter((l) => /\.board:\d+: /.test(l))
