@@ -160,15 +160,16 @@ QX.editor = (function () {
     return lines.join("\n") + "\n";
   }
 
-  function callGame(fn, a, b) {
-    var args = [a, b].map(function (text) {
-      var length = lengthBytesUTF8(text) + 1, at = Module._malloc(length);
-      stringToUTF8(text, at, length);
-      return at;
+  function withTexts(texts, fn) {
+    var at = texts.map(function (text) {
+      var length = lengthBytesUTF8(text) + 1, where = Module._malloc(length);
+      stringToUTF8(text, where, length);
+      return where;
     });
-    var result = UTF8ToString(fn(args[0], args[1]));
-    args.forEach(function (at) { Module._free(at); });
-    return result;
+    try { return fn(at); } finally { at.forEach(function (where) { Module._free(where); }); }
+  }
+  function callGame(fn, a, b) {
+    return withTexts([a, b], function (at) { return UTF8ToString(fn(at[0], at[1])); });
   }
   // The game checks the board; each message goes to its field.
   function check() {
@@ -210,14 +211,6 @@ QX.editor = (function () {
     if (previewAsked) return;
     previewAsked = true;
     window.requestAnimationFrame(drawPreview);
-  }
-  function withTexts(texts, fn) {
-    var at = texts.map(function (text) {
-      var length = lengthBytesUTF8(text) + 1, where = Module._malloc(length);
-      stringToUTF8(text, where, length);
-      return where;
-    });
-    try { return fn(at); } finally { at.forEach(function (where) { Module._free(where); }); }
   }
   // Paints a frame the game drew into `canvas`; false when it drew none.
   function paint(canvas, at) {

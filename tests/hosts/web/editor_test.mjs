@@ -9,6 +9,9 @@
 // chooser has been shown, in a new game.
 //
 //   node editor_test.mjs [--engine chromium|firefox|webkit] PAGE RUNNER
+//
+// With QX_EDITOR_SCREENSHOT=FILE.png it also takes the README's picture of the editor with its
+// preview, the typed board in the form.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
