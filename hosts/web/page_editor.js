@@ -204,13 +204,14 @@ QX.editor = (function () {
 
   // ---- The preview: the game draws the clue being edited as its big-letter banner, and the
   // board screen with the category labels and that cell highlighted, each into a frame that is
-  // placed here by the rule that places the game's picture. Redrawn at most once a frame.
+  // placed here by the rule that places the game's picture. While the teacher types it is
+  // redrawn at most every PREVIEW_MS, with what the form holds then.
   var previewOf = [1, 1];  // [column 1-6 or 0 for the Final, row 1-5]
-  var previewAsked = false;
+  var previewAsked = false, PREVIEW_MS = 50;
   function preview() {
     if (previewAsked) return;
     previewAsked = true;
-    window.requestAnimationFrame(drawPreview);
+    window.setTimeout(drawPreview, PREVIEW_MS);
   }
   // Paints a frame the game drew into `canvas`; false when it drew none.
   function paint(canvas, at) {

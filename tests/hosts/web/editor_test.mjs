@@ -161,8 +161,12 @@ try {
   // ---- The preview: the game's own pictures of the clue being edited and of the board ----
   const shots = runnerSnapshots("Geo12", fs.existsSync(downloaded) ? fs.readFileSync(downloaded) :
                                          await page.evaluate(() => QX.editor.source()));
+  const gameBefore = await pixelsOf(page, null);
   await raw.focus("#ed-clue-1-4");
   await page.evaluate(() => QX.editor.drawPreview());
+  const gameAfter = await pixelsOf(page, null);
+  check(gameAfter.data.length > 0 && gameAfter.data.join() === gameBefore.data.join(),
+        "drawing the preview leaves the game's own screen as it was");
   let diff = sameFrame(await pixelsOf(page, "ed-banner"), readPng(path.join(shots, "banner.png")));
   const lines = await page.evaluate(() => document.getElementById("ed-banner").getAttribute("aria-label"));
   check(diff === "" && lines === "LAKES CLUE\n   500    \n" + " ".repeat(10),
