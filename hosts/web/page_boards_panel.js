@@ -152,9 +152,11 @@ QX.boards = (function () {
     for (var i = 0; ; i++) {
       var name = UTF8ToString(Module._qx_builtin_board_name(i));
       if (!name) break;
-      builtInKeys.appendChild(button(name, (function (index) {
+      var b = button(name, (function (index) {
         return function () { Module._qx_make_builtin_answer_key(index); };
-      })(i)));
+      })(i));
+      b.setAttribute("aria-label", "Answer key of " + name);
+      builtInKeys.appendChild(b);
     }
   }
   function setPanel(open) {

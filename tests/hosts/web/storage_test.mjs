@@ -135,7 +135,7 @@ async function checkLeftOut(browser, folder) {
       const badge = document.getElementById("boards-mark");
       const s = document.getElementById("screen").getBoundingClientRect();
       return { panel: !document.getElementById("boards").hidden, label: button.getAttribute("aria-label"),
-               badge: !badge.hidden && badge.getBoundingClientRect().width > 0 && badge.textContent,
+               badge: !!badge && !badge.hidden && badge.getBoundingClientRect().width > 0 && badge.textContent,
                marked: button.classList.contains("marked"), pictureWidth: s.width,
                width: document.documentElement.clientWidth };
     });
@@ -149,7 +149,7 @@ async function checkLeftOut(browser, folder) {
   check(!await panelOpen(page), "an add that leaves nothing out keeps the panel closed");
   await added(page, [bad], () => QX.boards.errors.some((l) => l.startsWith("Lakes.board:")));
   const after = await page.evaluate(() => ({ open: !document.getElementById("boards").hidden,
-                                             badge: document.getElementById("boards-mark").textContent }));
+                                             badge: (document.getElementById("boards-mark") || {}).textContent }));
   check(after.open && after.badge === "2", `an add that leaves one out opens it, and the mark counts ${after.badge}`);
   check(page.errors.length === 0, `no page errors ${page.errors.join(" / ")}`);
   await page.close();
@@ -196,7 +196,7 @@ async function checkBuiltInKeys(browser) {
   const expected = Array.from(list.matchAll(/^ +\d+ +(\S+)/gm), (m) => m[1]);
   check(expected.length === 8 && same(names, expected), `the panel offers the eight answer keys: ${names.join(", ")}`);
   let equal = 0;
-  for (const name of expected) {
+  for (const name of expected.filter((n) => names.includes(n))) {
     await page.evaluate((n) => Array.from(document.querySelectorAll("#builtin-keys button"))
         .find((b) => b.textContent === n).click(), name);
     const shown = await page.evaluate(() => !document.getElementById("key-view").hidden &&
