@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), builds QUIBBLEX, then plays it or runs every test.
-#   ./build.sh play   build and start the game
-#   ./build.sh test   build and run every test (the install and package check as a step of its
-#                     own), the browser page's test, then the tests again under AddressSanitizer
-#                     and UBSan (without the install check)
-#   ./build.sh web    build the browser page build/web/quibblex.html (one self-contained file)
-#   ./build.sh deb    build the Debian package build/deb/quibblex_VERSION_ARCH.deb
+#   ./build.sh play     build the desktop game alone (build/release/bin/quibblex) and start it
+#   ./build.sh release  build everything of build/release/bin without running it: the desktop
+#                       game quibblex, quibblex-boards (answer keys, board checks),
+#                       quibblex-script (scripted runs), the tests and the benchmarks
+#   ./build.sh test     build and run every test (the install and package check as a step of its
+#                       own), the browser page's tests, then the tests again under AddressSanitizer
+#                       and UBSan (without the install check)
+#   ./build.sh web      build the browser page build/web/quibblex.html (one self-contained file)
+#                       and only that: it takes the fonts, boards and pictures that the native
+#                       build's tools make in build/release, but not quibblex-boards
+#   ./build.sh deb      build the Debian package build/deb/quibblex_VERSION_ARCH.deb
+#   ./build.sh help     this text
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-play}
+usage() { sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; }
+case "$mode" in
+  help|-h|--help) usage; exit 0 ;;
+  play|release|test|web|deb) ;;
+  *) usage >&2; exit 2 ;;
+esac
 
 # The game needs a display to show its window: say so at once rather than after the build.
 if [ "$mode" = play ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] &&
@@ -59,6 +71,7 @@ build_web() {
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DQX_NATIVE_BUILD="$PWD/build/release" >/dev/null
   cmake --build build/web -j "$jobs"
   echo "The page: build/web/quibblex.html ($(stat -c %s build/web/quibblex.html) bytes)"
+  echo "(the page only; ./build.sh release builds the desktop game and quibblex-boards)"
 }
 
 case "$mode" in
@@ -81,8 +94,15 @@ case "$mode" in
     done
     # the board editor, driven through Chromium
     node tests/hosts/web/editor_test.mjs --engine chromium build/web/quibblex.html build/release/bin/quibblex-script
+    for engine in chromium firefox webkit; do  # the page's boards over time and between two copies
+      node tests/hosts/web/storage_test.mjs --engine "$engine" build/web/quibblex.html build/release/bin/quibblex-script
+    done
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+    ;;
+  release)
+    build build/release
+    echo "Built in build/release/bin: quibblex, quibblex-boards, quibblex-script and the tests"
     ;;
   web)
     build_web
@@ -98,9 +118,5 @@ case "$mode" in
     install_cmd="sudo apt install"
     [ "$(id -u)" -ne 0 ] || install_cmd="apt install"
     echo "Install it with: $install_cmd ./$(ls build/deb/quibblex_*.deb | head -1)"
-    ;;
-  *)
-    echo "usage: $0 play|test|web|deb" >&2
-    exit 2
     ;;
 esac

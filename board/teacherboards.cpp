@@ -297,6 +297,13 @@ std::string AnswerKeyOfText(const BoardFileText& file) {
                  ", after the eight built-in boards in the chooser)");
 }
 
+std::string BuiltInAnswerKeyOfText(int index, const std::string& text, const std::string& file) {
+  const boardsource::BoardSource board =
+      boardsource::ParseBoardSource(text, file, kBuiltInBoardNames[index], GameBigLetters());
+  return boardsource::AnswerKeyText(board, std::string(kBuiltInBoardNames[index]) + " (number " +
+                                               std::to_string(index + 1) + " in the chooser)");
+}
+
 std::string AnswerKeyOfFile(const std::string& file) {
   std::string text;
   const std::string readFault = ReadBoardFile(file, text);

@@ -73,6 +73,9 @@ struct BoardFileError : std::runtime_error {
 // board's); throws BoardFileError with every error when it would be left out.
 std::string AnswerKeyOfFile(const std::string& file);
 std::string AnswerKeyOfText(const BoardFileText& file);
+// The printable answer key of built-in board `index` (0-7) from its source `text` (file `file`),
+// the text `quibblex-boards key NAME` prints. Throws boardsource::SourceError for a fault.
+std::string BuiltInAnswerKeyOfText(int index, const std::string& text, const std::string& file);
 
 // ---- The desktop program's start -----------------------------------------------------------
 

@@ -3,15 +3,18 @@
 // the browser's storage are checked and installed after the eight built-in boards when the game
 // starts and whenever the teacher adds or removes one; what was left out, and why, goes back to
 // the page, which shows it beside the game. The page also asks here for the printable answer key
-// of a stored file.
+// of a stored file, and of each of the eight built-in boards (their sources are in the page, in
+// the folder /boards, read as `quibblex-boards key NAME` reads them).
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "board/board.h"
 #include "board/teacherboards.h"
 
 namespace {
@@ -37,6 +40,9 @@ EM_JS(void, qx_boards_report, (const char* names, const char* errors), {
 });
 EM_JS(void, qx_answer_key, (int index, const char* text, int isError), {
   QX.boards.showAnswerKey(index, UTF8ToString(text), isError !== 0);
+});
+EM_JS(void, qx_builtin_answer_key, (const char* board, const char* text, int isError), {
+  QX.boards.showAnswerKey(-1, UTF8ToString(text), isError !== 0, UTF8ToString(board));
 });
 
 BoardFileText StoredBoard(int index) {
@@ -203,6 +209,29 @@ EMSCRIPTEN_KEEPALIVE void qx_make_answer_key(int index) {
     qx_answer_key(index, AnswerKeyOfText(StoredBoard(index)).c_str(), 0);
   } catch (const BoardFileError& error) {
     qx_answer_key(index, Lines(error.errors).c_str(), 1);
+  }
+}
+
+// The name of built-in board `index` (0-7), or "".
+EMSCRIPTEN_KEEPALIVE const char* qx_builtin_board_name(int index) {
+  return index >= 0 && index < kBoardCount ? kBuiltInBoardNames[index] : "";
+}
+
+// The answer key of built-in board `index` from its source in the page, or why there is none.
+EMSCRIPTEN_KEEPALIVE void qx_make_builtin_answer_key(int index) {
+  if (index < 0 || index >= kBoardCount) return;
+  const char* name = kBuiltInBoardNames[index];
+  const std::string file = std::string("/boards/") + name + ".board";
+  std::string text;
+  const std::string readFault = ReadBoardFile(file, text);
+  if (!readFault.empty()) {
+    qx_builtin_answer_key(name, (file + ": " + readFault + "\n").c_str(), 1);
+    return;
+  }
+  try {
+    qx_builtin_answer_key(name, BuiltInAnswerKeyOfText(index, text, file).c_str(), 0);
+  } catch (const std::exception& error) {
+    qx_builtin_answer_key(name, (std::string(error.what()) + "\n").c_str(), 1);
   }
 }
 

@@ -1,11 +1,15 @@
 // The page's start and end: the game's runtime (the Module object the game's script takes), the
 // end notice with its report and Play again, page errors as the game's end, the notice for a
-// browser without WebAssembly, and the corner's buttons, shown while the mouse moves.
+// browser without WebAssembly, and the corner's buttons, shown while the mouse moves. Leaving
+// the page asks first only while a game is under way (a board has been on the screen): setup,
+// the chooser and the panels lose nothing worth a question.
 (function () {
   var reports = [];
   var started = [];  // what waits for the game to run
 
   QX.started = false;
+  QX.underWay = false;  // a board has been on the screen: leaving would lose the game
+  QX.gameUnderWay = function () { QX.underWay = true; };
   // Resolves once the game runs (its functions can be called).
   QX.afterStart = function () {
     return new Promise(function (resolve) {
@@ -37,7 +41,7 @@
 
   document.getElementById("again").addEventListener("click", function () { location.reload(); });
   window.addEventListener("beforeunload", function (e) {
-    if (!QX.running) return;
+    if (!QX.running || !QX.underWay) return;
     e.preventDefault();
     e.returnValue = "";
   });
@@ -46,12 +50,14 @@
 
   // The corner's buttons would cover the picture (which fills a 4:3 window): they show while the
   // mouse moves over the page or one of them, and fade a few seconds after it stops.
+  // They also show for a moment when the Boards button gets a mark.
   var corner = document.getElementById("corner"), hideTimer = null;
-  window.addEventListener("mousemove", function () {
+  QX.showCorner = function () {
     corner.classList.add("shown");
     clearTimeout(hideTimer);
     hideTimer = setTimeout(function () { corner.classList.remove("shown"); }, 3000);
-  });
+  };
+  window.addEventListener("mousemove", QX.showCorner);
 
   if (typeof WebAssembly !== "object") {
     QX.running = false;

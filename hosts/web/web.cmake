@@ -26,6 +26,8 @@ set(web_dir ${CMAKE_SOURCE_DIR}/hosts/web)
 add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/web_keys.cpp
   ${web_dir}/web_audio.cpp ${web_dir}/page_sound.cpp ${web_dir}/page_boards.cpp
   ${web_dir}/page_preview.cpp)
+# The page asks before it closes once a game is under way.
+target_sources(quibblex PRIVATE ${web_dir}/web_round_watch.cpp)
 set_target_properties(quibblex PROPERTIES SUFFIX .js)
 target_link_libraries(quibblex PRIVATE
   qx_game qx_hostshared)
@@ -35,6 +37,10 @@ foreach(picture ${QX_PICTURES})
     message(FATAL_ERROR "${QX_NATIVE_BUILD}/bin/${picture} is missing: build the native build first")
   endif()
   list(APPEND embedded "SHELL:--embed-file ${QX_NATIVE_BUILD}/bin/${picture}@/${picture}")
+endforeach()
+# The eight built-in boards' sources, for their answer keys in the page.
+foreach(board ${QX_BUILTIN_BOARDS})
+  list(APPEND embedded "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/board/boards/${board}.board@/boards/${board}.board")
 endforeach()
 target_link_options(quibblex PRIVATE ${embedded}
   -sASYNCIFY -sASYNCIFY_IMPORTS=qx_sleep -sASYNCIFY_STACK_SIZE=65536
@@ -48,7 +54,10 @@ target_link_options(quibblex PRIVATE ${embedded}
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
 set(embedded_pictures ${QX_PICTURES})
 list(TRANSFORM embedded_pictures PREPEND ${QX_NATIVE_BUILD}/bin/)
-set_property(TARGET quibblex APPEND PROPERTY LINK_DEPENDS ${embedded_pictures})
+set(embedded_boards ${QX_BUILTIN_BOARDS})
+list(TRANSFORM embedded_boards PREPEND ${CMAKE_SOURCE_DIR}/board/boards/)
+list(TRANSFORM embedded_boards APPEND .board)
+set_property(TARGET quibblex APPEND PROPERTY LINK_DEPENDS ${embedded_pictures} ${embedded_boards})
 
 # The page's script modules, in the order they run: QX and the test hooks' ears first, then the
 # parts the game calls, then the start.

@@ -26,6 +26,7 @@
 #include "hosts/web/page_events.h"
 #include "hosts/web/web_audio.h"
 #include "hosts/web/web_keys.h"
+#include "hosts/web/web_round_watch.h"
 
 // ---- The page's side ------------------------------------------------------------------------
 
@@ -129,6 +130,7 @@ struct WebHost::State {
   bool mustPlace = true;  // the window changed: place the picture again
   int eventsTaken = 0;
   PadButtons pads;  // game pads and buzzers as team keys
+  RoundWatch rounds;  // the page asks before it closes once a game is under way
 
   Cycles Now() { return clock.At(MicrosecondsReading(emscripten_get_now())); }
 
@@ -218,9 +220,11 @@ void WebHost::State::Schedule(const SoundEntry& entry) {
 WebHost::WebHost() : state_(std::make_unique<State>()) {
   state_->graphics = qx_canvas_ready() != 0;
   AddGameEventListener(&state_->pads);
+  AddGameEventListener(&state_->rounds);
 }
 
 WebHost::~WebHost() {
+  RemoveGameEventListener(&state_->rounds);
   RemoveGameEventListener(&state_->pads);
   if (M().host == this) M().host = nullptr;
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -234,6 +235,17 @@ TEST_F(TeacherBoardsTest, TextsAreCheckedWithoutInstallingAndReadAsFarAsTheyGo) 
   EXPECT_EQ(read.board.categories[1].clues[4].text, "CLUE 2 5");
   EXPECT_EQ(read.board.categories[1].clues[4].response, "What is 25?");
   EXPECT_EQ(read.board.finalClue.text, "THE END");
+}
+
+// A built-in board's key from its source, as the page makes it: the tool's title, and the
+// source must be that board's.
+TEST(BuiltInAnswerKey, FromTheBoardsSourceWithTheChoosersNumber) {
+  std::ifstream in(QX_SOURCE_DIR "/board/boards/El_Math.board", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string key = BuiltInAnswerKeyOfText(1, text, "El_Math.board");
+  EXPECT_EQ(key.rfind("QUIBBLEX ANSWER KEY: board El_Math (number 2 in the chooser)\n", 0), 0u) << key;
+  EXPECT_NE(key.find("FINAL QUIBBLEX"), std::string::npos);
+  EXPECT_THROW(BuiltInAnswerKeyOfText(0, text, "El_Math.board"), boardsource::SourceError);
 }
 
 TEST_F(TeacherBoardsTest, AnswerKeyOfAFileOrEveryErrorThatKeepsItOut) {

@@ -143,9 +143,7 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
     std::cerr << "note: the game was built from another version of " << pc::PrintableName(board.fileName)
               << "; rebuild the game to play the board this key shows\n";
   }
-  std::cout << boardsource::AnswerKeyText(board, std::string(kBuiltInBoardNames[index]) + " (number " +
-                                                     std::to_string(index + 1) +
-                                                     " in the chooser)");
+  std::cout << BuiltInAnswerKeyOfText(index, text, path);
   return 0;
 }
 
