@@ -16,6 +16,11 @@
       at the screen's own pixels (OUT_PREFIX-setup.png, -setup-crop.png, -board.png, ...), and
       for each how many PC pixels have no solid core (no screen pixel of their own colour
       alone) and the share of blended screen pixels in the picture.
+  desktop_bench.py pads PAD_IDLE_PROGRAM [--seconds S] [--presses N]
+      What a plugged-in pad costs the game waiting for a key in its window (pad_idle, built
+      beside this script): wake-ups a second and share of a core with no pad and with SDL's
+      virtual joystick plugged in, and the time from a press (key or pad button) to the game's
+      key, median and largest of N.
   desktop_bench.py drift DRIFT_PROGRAM [--delay-ms D]
       Plays a known tune through the desktop host into SDL's disk driver (whose clock runs fast
       when SDL_DISKAUDIODELAY is below the buffer's length) and counts the tone segments heard.
@@ -493,6 +498,20 @@ def drift(args):
         return 0 if len(segments) == len(lengths) else 1
 
 
+def pads(args):
+    display = VirtualDisplay(args.size)
+    try:
+        env = game_environment(display.display, {"SDL_AUDIODRIVER": "dummy"})
+        result = subprocess.run([args.program, str(args.seconds), str(args.presses)], env=env,
+                                capture_output=True, text=True, timeout=args.seconds * 4 + 120)
+    finally:
+        display.close()
+    print(result.stdout, end="")
+    if result.returncode != 0:
+        print(result.stderr, end="", file=sys.stderr)
+        sys.exit(f"{args.program} failed with status {result.returncode}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -522,6 +541,12 @@ def main():
     p.add_argument("--no-trace", action="store_true",
                    help="the game writes no start-up steps: wait 3 s for its first picture")
     p.set_defaults(run=shots)
+    p = sub.add_parser("pads")
+    p.add_argument("program")
+    p.add_argument("--seconds", type=float, default=10.0)
+    p.add_argument("--presses", type=int, default=20)
+    p.add_argument("--size", default="1280x1024")
+    p.set_defaults(run=pads)
     p = sub.add_parser("drift")
     p.add_argument("program")
     p.add_argument("--delay-ms", type=int, default=10)  # below the device's 10.7 ms buffer

@@ -313,6 +313,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
   }
 
   for (;;) {
+    s.pads.Read();
     SDL_Event event;
     while (SDL_PollEvent(&event)) s.HandleEvent(event);
     if (s.extraInput) s.extraInput();
@@ -331,10 +332,11 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
 
     if (reason == IdleReason::Key ? M().keyboard.Waiting() : now >= until) return;
 
-    // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
+    // Sleep until the wait is over, the blink phase turns, the audio can rest, a plugged-in
+    // pad is read again, or an event.
     const Cycles wakeAt =
         std::min(IdleWakeAt(reason, until, M().video, now), s.audio.WakeAt(now));
-    if (SDL_WaitEventTimeout(&event, IdleSleepMs(now, wakeAt, kLongestSleepMs))) {
+    if (SDL_WaitEventTimeout(&event, s.pads.SleepMs(IdleSleepMs(now, wakeAt, kLongestSleepMs)))) {
       s.HandleEvent(event);
     }
   }
