@@ -40,7 +40,8 @@ import sys
 import tempfile
 import time
 
-STEPS = ["host", "video", "window", "renderer", "surface", "idle", "drawn", "picture", "audio"]
+STEPS = ["main", "host", "video", "window", "renderer", "surface", "idle", "drawn", "picture",
+         "saver", "fullscreen", "audio", "pads"]
 
 # A short whole game: three teams, no clock, no sound; a board; three answers buzzed in;
 # the help menu's Final; the game-over menu's quit. (key, pause after it in seconds)
@@ -205,7 +206,12 @@ def summary(values, unit, scale=1.0):
             f"max {v[-1]:.1f} {unit}")
 
 
+def load_text():
+    return "load average " + ", ".join(f"{v:.2f}" for v in os.getloadavg())
+
+
 def startup(args):
+    load_before = load_text()
     display = VirtualDisplay(args.size)
     if args.wm:
         display.start_window_manager(args.wm)
@@ -244,11 +250,13 @@ def startup(args):
                       ("" if args.no_game else f", peak RSS {rss[-1]:.1f} MB"), flush=True)
     finally:
         display.close()
-    print(f"display {args.size}, window manager {args.wm or 'none'}, {args.runs} runs")
+    print(f"display {args.size}, window manager {args.wm or 'none'}, {args.runs} runs; "
+          f"{load_before} before, {load_text()} after")
     print("first picture: " + summary(firsts, "ms"))
     if rss:
         print("peak RSS after a whole game: " + summary(rss, "MB"))
-    print("start-up steps (median ms since the step before; host = exec to the host's start):")
+    print("start-up steps (median ms since the step before; main = exec to main, with the "
+          "libraries loaded):")
     for s in STEPS:
         if step_times[s]:
             print(f"  {s:9s} {statistics.median(step_times[s]):7.1f}")

@@ -72,6 +72,7 @@ struct SdlHost::State {
   int windowedHeight = 720;
   bool mustPresent = true;  // the window lost or changed its picture
   bool firstPictureShown = false;
+  bool holdScreenSaver = false;  // the screen saver is held off once the first picture shows
   Frame frame;
   ScreenWatch screen;  // nothing is rendered while the picture has not changed
   SdlPads pads;        // game pads and buzzers as team keys
@@ -260,6 +261,11 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
   // accelerated renderer starts a GL library: half a second and 90 MB more under a software
   // GL). SDL_FRAMEBUFFER_ACCELERATION in the environment still chooses otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL holds the screen saver off from the start of its video (unless the environment allows
+  // the saver); the host asks for it once the first picture shows instead: the request goes to
+  // the desktop's screen saver over its message bus, and may wait for it to start.
+  s.holdScreenSaver = !SDL_GetHintBoolean(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, SDL_FALSE);
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (StartVideoQuietly() == 0) {
     TraceStartupStep("video");
     if (DisplayDriverUsable(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
@@ -322,11 +328,15 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     s.audio.Tend(now);
     s.Present(BlinkOnAt(now));
     if (s.firstPictureShown && !s.audioStarted) {
+      if (s.holdScreenSaver) SDL_DisableScreenSaver();
+      TraceStartupStep("saver");
       s.FinishFullscreen();
+      TraceStartupStep("fullscreen");
       s.audio.Start();
       s.audioStarted = true;
       TraceStartupStep("audio");
       s.pads.Start();
+      TraceStartupStep("pads");
       continue;  // events that came meanwhile
     }
 
