@@ -342,12 +342,20 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
 
     if (reason == IdleReason::Key ? M().keyboard.Waiting() : now >= until) return;
 
-    // Sleep until the wait is over, the blink phase turns, the audio can rest, a plugged-in
-    // pad is read again, or an event.
+    // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
+    // While a pad is plugged in the sleep comes in slices, with only the pads read between them.
     const Cycles wakeAt =
         std::min(IdleWakeAt(reason, until, M().video, now), s.audio.WakeAt(now));
-    if (SDL_WaitEventTimeout(&event, s.pads.SleepMs(IdleSleepMs(now, wakeAt, kLongestSleepMs)))) {
-      s.HandleEvent(event);
+    for (Cycles sliceStart = now;; sliceStart = s.Now()) {
+      const int sleepMs = IdleSleepMs(sliceStart, wakeAt, kLongestSleepMs);
+      const int sliceMs = s.pads.SleepMs(sleepMs);
+      if (SDL_WaitEventTimeout(&event, sliceMs)) {
+        s.HandleEvent(event);
+        break;
+      }
+      if (sliceMs == sleepMs) break;  // the whole sleep is over
+      s.pads.Read();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;  // a pad's event, for the loop
     }
   }
 }
