@@ -41,7 +41,7 @@ import tempfile
 import time
 
 STEPS = ["main", "host", "video", "window", "renderer", "surface", "idle", "drawn", "picture",
-         "saver", "fullscreen", "audio", "pads"]
+         "saver", "audio", "pads", "fullscreen"]
 
 # A short whole game: three teams, no clock, no sound; a board; three answers buzzed in;
 # the help menu's Final; the game-over menu's quit. (key, pause after it in seconds)
@@ -507,6 +507,7 @@ def drift(args):
 
 
 def pads(args):
+    load_before = load_text()
     display = VirtualDisplay(args.size)
     try:
         env = game_environment(display.display, {"SDL_AUDIODRIVER": "dummy"})
@@ -515,6 +516,7 @@ def pads(args):
     finally:
         display.close()
     print(result.stdout, end="")
+    print(f"{load_before} before, {load_text()} after")
     if result.returncode != 0:
         print(result.stderr, end="", file=sys.stderr)
         sys.exit(f"{args.program} failed with status {result.returncode}")

@@ -328,15 +328,17 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     s.audio.Tend(now);
     s.Present(BlinkOnAt(now));
     if (s.firstPictureShown && !s.audioStarted) {
+      // What the first picture did not need. The full-screen request last: SDL waits up to a
+      // tenth of a second for the window manager's answer, while the audio device opens.
       if (s.holdScreenSaver) SDL_DisableScreenSaver();
       TraceStartupStep("saver");
-      s.FinishFullscreen();
-      TraceStartupStep("fullscreen");
       s.audio.Start();
       s.audioStarted = true;
       TraceStartupStep("audio");
       s.pads.Start();
       TraceStartupStep("pads");
+      s.FinishFullscreen();
+      TraceStartupStep("fullscreen");
       continue;  // events that came meanwhile
     }
 
