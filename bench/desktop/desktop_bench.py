@@ -16,6 +16,11 @@
       at the screen's own pixels (OUT_PREFIX-setup.png, -setup-crop.png, -board.png, ...), and
       for each how many PC pixels have no solid core (no screen pixel of their own colour
       alone) and the share of blended screen pixels in the picture.
+  desktop_bench.py pads PAD_IDLE_PROGRAM [--seconds S] [--presses N]
+      What a plugged-in pad costs the game waiting for a key in its window (pad_idle, built
+      beside this script): wake-ups a second and share of a core with no pad and with SDL's
+      virtual joystick plugged in, and the time from a press (key or pad button) to the game's
+      key, median and largest of N.
   desktop_bench.py drift DRIFT_PROGRAM [--delay-ms D]
       Plays a known tune through the desktop host into SDL's disk driver (whose clock runs fast
       when SDL_DISKAUDIODELAY is below the buffer's length) and counts the tone segments heard.
@@ -35,7 +40,8 @@ import sys
 import tempfile
 import time
 
-STEPS = ["host", "video", "window", "renderer", "surface", "idle", "drawn", "picture", "audio"]
+STEPS = ["main", "host", "video", "window", "renderer", "surface", "idle", "drawn", "picture",
+         "saver", "audio", "pads", "fullscreen"]
 
 # A short whole game: three teams, no clock, no sound; a board; three answers buzzed in;
 # the help menu's Final; the game-over menu's quit. (key, pause after it in seconds)
@@ -200,7 +206,12 @@ def summary(values, unit, scale=1.0):
             f"max {v[-1]:.1f} {unit}")
 
 
+def load_text():
+    return "load average " + ", ".join(f"{v:.2f}" for v in os.getloadavg())
+
+
 def startup(args):
+    load_before = load_text()
     display = VirtualDisplay(args.size)
     if args.wm:
         display.start_window_manager(args.wm)
@@ -239,11 +250,13 @@ def startup(args):
                       ("" if args.no_game else f", peak RSS {rss[-1]:.1f} MB"), flush=True)
     finally:
         display.close()
-    print(f"display {args.size}, window manager {args.wm or 'none'}, {args.runs} runs")
+    print(f"display {args.size}, window manager {args.wm or 'none'}, {args.runs} runs; "
+          f"{load_before} before, {load_text()} after")
     print("first picture: " + summary(firsts, "ms"))
     if rss:
         print("peak RSS after a whole game: " + summary(rss, "MB"))
-    print("start-up steps (median ms since the step before; host = exec to the host's start):")
+    print("start-up steps (median ms since the step before; main = exec to main, with the "
+          "libraries loaded):")
     for s in STEPS:
         if step_times[s]:
             print(f"  {s:9s} {statistics.median(step_times[s]):7.1f}")
@@ -493,6 +506,22 @@ def drift(args):
         return 0 if len(segments) == len(lengths) else 1
 
 
+def pads(args):
+    load_before = load_text()
+    display = VirtualDisplay(args.size)
+    try:
+        env = game_environment(display.display, {"SDL_AUDIODRIVER": "dummy"})
+        result = subprocess.run([args.program, str(args.seconds), str(args.presses)], env=env,
+                                capture_output=True, text=True, timeout=args.seconds * 4 + 120)
+    finally:
+        display.close()
+    print(result.stdout, end="")
+    print(f"{load_before} before, {load_text()} after")
+    if result.returncode != 0:
+        print(result.stderr, end="", file=sys.stderr)
+        sys.exit(f"{args.program} failed with status {result.returncode}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -522,6 +551,12 @@ def main():
     p.add_argument("--no-trace", action="store_true",
                    help="the game writes no start-up steps: wait 3 s for its first picture")
     p.set_defaults(run=shots)
+    p = sub.add_parser("pads")
+    p.add_argument("program")
+    p.add_argument("--seconds", type=float, default=10.0)
+    p.add_argument("--presses", type=int, default=20)
+    p.add_argument("--size", default="1280x1024")
+    p.set_defaults(run=pads)
     p = sub.add_parser("drift")
     p.add_argument("program")
     p.add_argument("--delay-ms", type=int, default=10)  # below the device's 10.7 ms buffer

@@ -12,10 +12,12 @@
 #include "hosts/desktop/boards_notice.h"
 #include "hosts/desktop/classroom_start.h"
 #include "hosts/desktop/sdl_host.h"
+#include "hosts/desktop/startup_trace.h"
 #include "pc/stdstreams.h"
 #include "quibblex_version.h"
 
 int main(int argc, char** argv) {
+  pc::TraceStartupStep("main");
   pc::GuardStandardStreams("quibblex", kUsageErrorStatus);
   HostStart start;
   start.version = kQuibblexVersion;

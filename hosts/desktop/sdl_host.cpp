@@ -72,6 +72,7 @@ struct SdlHost::State {
   int windowedHeight = 720;
   bool mustPresent = true;  // the window lost or changed its picture
   bool firstPictureShown = false;
+  bool holdScreenSaver = false;  // the screen saver is held off once the first picture shows
   Frame frame;
   ScreenWatch screen;  // nothing is rendered while the picture has not changed
   SdlPads pads;        // game pads and buzzers as team keys
@@ -260,6 +261,11 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
   // accelerated renderer starts a GL library: half a second and 90 MB more under a software
   // GL). SDL_FRAMEBUFFER_ACCELERATION in the environment still chooses otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // SDL holds the screen saver off from the start of its video (unless the environment allows
+  // the saver); the host asks for it once the first picture shows instead: the request goes to
+  // the desktop's screen saver over its message bus, and may wait for it to start.
+  s.holdScreenSaver = !SDL_GetHintBoolean(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, SDL_FALSE);
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (StartVideoQuietly() == 0) {
     TraceStartupStep("video");
     if (DisplayDriverUsable(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
@@ -313,6 +319,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
   }
 
   for (;;) {
+    s.pads.Read();
     SDL_Event event;
     while (SDL_PollEvent(&event)) s.HandleEvent(event);
     if (s.extraInput) s.extraInput();
@@ -321,21 +328,36 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     s.audio.Tend(now);
     s.Present(BlinkOnAt(now));
     if (s.firstPictureShown && !s.audioStarted) {
-      s.FinishFullscreen();
+      // What the first picture did not need. The full-screen request last: SDL waits up to a
+      // tenth of a second for the window manager's answer, while the audio device opens.
+      if (s.holdScreenSaver) SDL_DisableScreenSaver();
+      TraceStartupStep("saver");
       s.audio.Start();
       s.audioStarted = true;
       TraceStartupStep("audio");
       s.pads.Start();
+      TraceStartupStep("pads");
+      s.FinishFullscreen();
+      TraceStartupStep("fullscreen");
       continue;  // events that came meanwhile
     }
 
     if (reason == IdleReason::Key ? M().keyboard.Waiting() : now >= until) return;
 
     // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
+    // While a pad is plugged in the sleep comes in slices, with only the pads read between them.
     const Cycles wakeAt =
         std::min(IdleWakeAt(reason, until, M().video, now), s.audio.WakeAt(now));
-    if (SDL_WaitEventTimeout(&event, IdleSleepMs(now, wakeAt, kLongestSleepMs))) {
-      s.HandleEvent(event);
+    for (Cycles sliceStart = now;; sliceStart = s.Now()) {
+      const int sleepMs = IdleSleepMs(sliceStart, wakeAt, kLongestSleepMs);
+      const int sliceMs = s.pads.SleepMs(sleepMs);
+      if (SDL_WaitEventTimeout(&event, sliceMs)) {
+        s.HandleEvent(event);
+        break;
+      }
+      if (sliceMs == sleepMs) break;  // the whole sleep is over
+      s.pads.Read();
+      if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) break;  // a pad's event, for the loop
     }
   }
 }

@@ -17,7 +17,19 @@ SdlPads::~SdlPads() {
 
 void SdlPads::Start() {
   if (started_) return;
+  // The host reads the pads (Read); SDL's event pump then leaves them alone, and its event
+  // wait no longer turns into a poll every millisecond while a pad is plugged in.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
   started_ = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;  // no pads without it, and no harm
+}
+
+void SdlPads::Read() {
+  if (started_) SDL_JoystickUpdate();
+}
+
+int SdlPads::SleepMs(int sleepMs) const {
+  if (!started_ || SDL_NumJoysticks() <= 0) return sleepMs;
+  return sleepMs < kPadReadMs ? sleepMs : kPadReadMs;
 }
 
 bool SdlPads::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {

@@ -26,6 +26,7 @@ class DesktopPads : public ::testing::Test {
 
   // Hands every waiting event to the pads; the characters typed on the keyboard.
   std::string Pump() {
+    pads->Read();
     SDL_Event event;
     while (SDL_PollEvent(&event)) pads->HandleEvent(event, keyboard);
     std::string typed;
@@ -88,6 +89,33 @@ TEST_F(DesktopPads, ButtonPressedAtTheKeyQuestionBecomesTheTeamKey) {
   ASSERT_EQ(SDL_JoystickDetachVirtual(attached.front()), 0) << SDL_GetError();
   Pump();
   EXPECT_EQ(SDL_JoystickFromInstanceID(firstId), nullptr);
+}
+
+// Reading pads costs a waiting host nothing while none is plugged in, and while one is, the
+// wait is cut to a modest interval: never SDL's own poll every millisecond, and never the
+// host's long sleeps that would hold a press back.
+TEST_F(DesktopPads, WaitsAreCutOnlyWhileAPadIsPluggedIn) {
+  pads->Start();
+  Pump();
+  EXPECT_EQ(pads->SleepMs(5000), 5000);
+  PlugIn();
+  EXPECT_EQ(pads->SleepMs(5000), kPadReadMs);
+  EXPECT_EQ(pads->SleepMs(3), 3);
+  EXPECT_GE(kPadReadMs, 5);
+  EXPECT_LE(kPadReadMs, 20);
+
+  // A press made while nothing reads the pads is there at the next read.
+  SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(0));
+  Tell(GameEvent::Kind::TeamKeyAsked, 1, "QRS");
+  SDL_JoystickSetVirtualButton(pad, 1, SDL_PRESSED);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) pads->HandleEvent(event, keyboard);
+  EXPECT_FALSE(keyboard.Waiting());  // SDL's own event pump leaves the pads to the host
+  EXPECT_EQ(Pump(), "Q");
+
+  ASSERT_EQ(SDL_JoystickDetachVirtual(attached.front()), 0) << SDL_GetError();
+  Pump();
+  EXPECT_EQ(pads->SleepMs(5000), 5000);
 }
 
 TEST_F(DesktopPads, NotStartedTheyLeaveEveryEventAlone) {
