@@ -81,6 +81,8 @@ case "$mode" in
     done
     # the board editor, driven through Chromium
     node tests/hosts/web/editor_test.mjs --engine chromium build/web/quibblex.html build/release/bin/quibblex-script
+    # the moderator's phone page against the real classroom server, through Chromium
+    node tests/hosts/classroom/moderator_page_test.mjs build/release/bin/classroom_moderator_page_server
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;
