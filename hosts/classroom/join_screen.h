@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/host.h"
@@ -14,6 +15,8 @@
 namespace classroom {
 
 struct JoinScreenText {
+  JoinScreenText(std::string pageText, std::string codeText, std::string moderatorLink = "")
+      : page(std::move(pageText)), code(std::move(codeText)), moderator(std::move(moderatorLink)) {}
   std::string page;  // "http://192.168.1.23:8700"
   std::string code;  // "4711"
   std::string moderator;  // the moderator's link; "" when there is none

@@ -139,7 +139,11 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
 
   void Start(http::request<http::empty_body> request) {
     request_ = std::move(request);
-    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    // A team phone answers the clock's pings every second; the moderator's phone may be quiet
+    // for a long while, so its connection is kept up by the WebSocket's own pings.
+    timeouts.keep_alive_pings = moderator_;
+    ws_.set_option(timeouts);
     ws_.read_message_max(kMaxPhoneMessageBytes);
     ws_.text(true);
     ws_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
@@ -369,8 +373,9 @@ class Request : public std::enable_shared_from_this<Request> {
     }
     // One more than the most: the moderator's phone that joined first makes room.
     if (static_cast<int>(server_->moderators.size()) >= kMaxModerators) {
-      server_->moderators.begin()->second->Close(websocket::close_code::policy_error);
+      const auto first = server_->moderators.begin()->second;
       server_->moderators.erase(server_->moderators.begin());
+      first->Close(websocket::close_code::policy_error);
     }
     stream_.expires_never();
     const int id = server_->nextPhoneId++;

@@ -313,6 +313,8 @@ TEST(JoinScreen, TheModeratorsLinkOnlyAfterMUntilTheNextKey) {
   EXPECT_FALSE(holds(8, "ABCDEFGHJKLMNPQR")) << "another key hides it";
   EXPECT_EQ(seen[1], seen[7]) << "the screen as it was, the page's QR code included";
   EXPECT_NE(seen[1], seen[3]) << "the QR code is the moderator's while the link shows";
+  // Even the longest IPv4 link's code, in capitals, stays above the link's row.
+  EXPECT_LE(QrCodeRows("HTTP://255.255.255.255:65535/M/ABCDEFGHJKLMNPQR").size(), 17u);
 }
 
 TEST(JoinScreen, QrRowsAreSquareWithTheirQuietZone) {
