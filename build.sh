@@ -97,6 +97,8 @@ case "$mode" in
     for engine in chromium firefox webkit; do  # the page's boards over time and between two copies
       node tests/hosts/web/storage_test.mjs --engine "$engine" build/web/quibblex.html build/release/bin/quibblex-script
     done
+    # the moderator's phone page against the real classroom server, through Chromium
+    node tests/hosts/classroom/moderator_page_test.mjs build/release/bin/classroom_moderator_page_server
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;

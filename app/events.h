@@ -10,7 +10,8 @@ struct GameEvent {
     TeamKeyAsked,  // setup asks team `team` for its key, one of the keys `text` offers
     TeamSet,       // team `team` has its key `key` and name `name`
     RoundStart,    // board `board` is on the screen; `doubleValues` for the double-value round
-    CellOpened,    // cell `column`, `row` worth `value` is opened; `dailyDouble` when it is one
+    CellOpened,    // cell `column`, `row` worth `value` is opened; `dailyDouble` when it is one;
+                   // its answer `text` and its category `category` (as the board holds them)
     AnswerShown,   // the opened cell's answer `text` is on the screen
     TeamNamed,     // team `team` buzzed first and is named
     Final,         // the Final's answer `text` is about to be shown
@@ -27,6 +28,7 @@ struct GameEvent {
   std::string key;
   std::string name;
   std::string text;
+  std::string category;
 };
 
 class GameEventListener {

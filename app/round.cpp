@@ -63,6 +63,8 @@ void TellCellOpened(bool dailyDouble) {
   opened.row = game.cursorRow;
   opened.value = game.cursorRow * (game.doubleBoard == "Y" ? 200 : 100);
   opened.dailyDouble = dailyDouble;
+  opened.text = game.board.answers[game.cursorColumn][game.cursorRow];
+  opened.category = game.board.categoryNames[game.cursorColumn];
   TellGameEvent(opened);
 }
 

@@ -23,6 +23,7 @@ void GameBridge::OnGameEvent(const GameEvent& event) {
     default:
       break;
   }
+  server_.Heard(event);  // the moderator's phone follows the game
 }
 
 int GameBridge::DeliverPresses(pc::Keyboard& keyboard) {

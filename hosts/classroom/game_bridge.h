@@ -1,6 +1,6 @@
 // Between the game and the classroom server, on the game's thread: the game's events tell the
-// server the teams and the team named, and the presses the server queued become each team's key
-// on the PC's keyboard, pressed as a real key is.
+// server the teams, the team named and what the moderator's phone follows, and the presses the
+// server queued become each team's key on the PC's keyboard, pressed as a real key is.
 #pragma once
 #include <array>
 #include <string>

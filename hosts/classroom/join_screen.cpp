@@ -5,6 +5,8 @@
 #include <qrencode.h>
 #endif
 
+#include <cctype>
+
 #include "pc/machine.h"
 
 namespace classroom {
@@ -27,6 +29,30 @@ void Frame(int top, int left, int bottom, int right) {
     At(row, left, "\xBA" + std::string(inside.size(), ' ') + "\xBA");
   }
   At(bottom, left, "\xC8" + inside + "\xBC");
+}
+
+// The QR code of `text` in the screen's left part, over whatever code was there.
+void DrawQr(const std::string& text) {
+  pc::SetTextColors(7, 0, 0);
+  for (int row = 5; row <= 22; ++row) At(row, 1, std::string(40, ' '));
+  const auto qr = QrCodeRows(text);
+  pc::SetTextColors(15, 0, 0);
+  for (std::size_t i = 0; i < qr.size() && i < 20; ++i) At(5 + static_cast<int>(i), 4, qr[i]);
+}
+
+// The moderator's link, in capitals for the QR code (scheme, address and the link's path and
+// key are all read the same in capitals), and in plain letters below it; or the page's code.
+void DrawModeratorLink(const JoinScreenText& text, bool shown) {
+  if (!shown) {
+    DrawQr(text.page + "/?code=" + text.code);
+    At(22, 1, std::string(79, ' '));
+    return;
+  }
+  std::string capitals = text.moderator;
+  for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  DrawQr(capitals);
+  pc::SetTextColors(14, 0, 0);
+  At(22, 2, ("Moderator (teacher only): " + text.moderator).substr(0, 78));
 }
 
 std::string Count(int phones) {
@@ -82,9 +108,7 @@ void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
   At(2, 22, "QUIBBLEX - the classroom quiz-show game");
   At(3, 22, "---------------------------------------");
 
-  const auto qr = QrCodeRows(text.page + "/?code=" + text.code);
-  pc::SetTextColors(15, 0, 0);
-  for (std::size_t i = 0; i < qr.size() && i < 20; ++i) At(5 + static_cast<int>(i), 4, qr[i]);
+  DrawModeratorLink(text, false);
 
   pc::SetTextColors(0, 7, 0);
   Frame(5, 42, 21, 78);
@@ -97,10 +121,19 @@ void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
   DrawCounts(shown);
   pc::SetTextColors(7, 0, 0);
   At(23, 22, "Press Enter to set up the teams.");
+  if (!text.moderator.empty()) At(24, 22, "M: the moderator's link (teacher only)");
 
+  bool moderatorShown = false;
   for (;;) {
     const std::string key = pc::ReadKeyNoWait();
     if (key == "\r") break;
+    // M shows the moderator's link (a held M repeats and keeps it shown); any other key hides it.
+    const bool showModerator = !text.moderator.empty() && (key == "m" || key == "M" ||
+                                                           (key.empty() && moderatorShown));
+    if (showModerator != moderatorShown) {
+      moderatorShown = showModerator;
+      DrawModeratorLink(text, moderatorShown);
+    }
     const std::array<int, 4> counts = phonesPerTeam();
     if (counts != shown) {
       shown = counts;

@@ -1,10 +1,13 @@
 // The join screen before the setup dialogs: on the PC's text screen, in the game's own letters
 // and frames, the QR code of the page, the address to type, the room code and the phones joined
-// for each team, kept up to date until Enter goes on to the setup.
+// for each team, kept up to date until Enter goes on to the setup. The moderator's link is never
+// shown by default: M shows it (its QR code in place of the page's, and the link below), and any
+// other key hides it again, so the teacher shows it only while the class looks away.
 #pragma once
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pc/host.h"
@@ -12,8 +15,11 @@
 namespace classroom {
 
 struct JoinScreenText {
+  JoinScreenText(std::string pageText, std::string codeText, std::string moderatorLink = "")
+      : page(std::move(pageText)), code(std::move(codeText)), moderator(std::move(moderatorLink)) {}
   std::string page;  // "http://192.168.1.23:8700"
   std::string code;  // "4711"
+  std::string moderator;  // the moderator's link; "" when there is none
 };
 
 // The rows of the QR code of `text` as PC characters (half blocks, two modules a row, light

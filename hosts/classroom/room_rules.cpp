@@ -2,6 +2,7 @@
 #include "hosts/classroom/room_rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -113,6 +114,72 @@ std::optional<PhoneMessage> ParsePhoneMessage(std::string_view text) {
     message.kind = PhoneMessage::Kind::Pong;
     message.serverMs = *serverMs;
     message.phoneMs = *phoneMs;
+    return message;
+  }
+  return std::nullopt;
+}
+
+std::string MakeModeratorKey() {
+  static constexpr char kLetters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";  // no I, O, 0 or 1
+  std::random_device seed;
+  std::string key;
+  for (std::size_t i = 0; i < kModeratorKeyLength; ++i) key += kLetters[seed() % 32];
+  return key;
+}
+
+bool IsModeratorKey(std::string_view given, std::string_view key) {
+  if (given.size() != key.size() || key.empty()) return false;
+  unsigned differ = 0;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const auto upper = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(given[i])));
+    differ |= upper ^ static_cast<unsigned char>(key[i]);
+  }
+  return differ == 0;
+}
+
+namespace {
+
+// A team number "1" to "3".
+std::optional<int> TeamNumber(std::string_view word) {
+  if (word.size() != 1 || word[0] < '1' || word[0] > '3') return std::nullopt;
+  return word[0] - '0';
+}
+
+// Whole points: up to seven digits, a minus in front when `signedOk`.
+std::optional<long> Points(std::string_view word, bool signedOk) {
+  const bool negative = signedOk && !word.empty() && word[0] == '-';
+  if (negative) word.remove_prefix(1);
+  if (word.empty() || word.size() > 7) return std::nullopt;
+  long value = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<ModeratorMessage> ParseModeratorMessage(std::string_view text) {
+  if (text.size() > kMaxPhoneMessageBytes) return std::nullopt;
+  const auto words = Words(text);
+  ModeratorMessage message;
+  if (words.size() == 1 && words[0] == "undo") return message;
+  if (words.size() == 2 && (words[0] == "right" || words[0] == "wrong")) {
+    const auto team = TeamNumber(words[1]);
+    if (!team) return std::nullopt;
+    message.kind = words[0] == "right" ? ModeratorMessage::Kind::Right : ModeratorMessage::Kind::Wrong;
+    message.team = *team;
+    return message;
+  }
+  if (words.size() == 3 && (words[0] == "wager" || words[0] == "score")) {
+    const bool wager = words[0] == "wager";
+    const auto team = TeamNumber(words[1]);
+    const auto amount = Points(words[2], !wager);
+    if (!team || !amount) return std::nullopt;
+    message.kind = wager ? ModeratorMessage::Kind::Wager : ModeratorMessage::Kind::Score;
+    message.team = *team;
+    message.amount = *amount;
     return message;
   }
   return std::nullopt;

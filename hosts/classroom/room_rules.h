@@ -70,6 +70,29 @@ struct PhoneMessage {
 // Nullopt for anything else (unknown kind, bad number, too long): the connection is closed.
 std::optional<PhoneMessage> ParsePhoneMessage(std::string_view text);
 
+// The moderator's secret key, new at every start: 16 letters and digits out of 32 (80 bits),
+// never the room code. Capitals and digits only, so that a link carrying it makes a small QR
+// code.
+inline constexpr std::size_t kModeratorKeyLength = 16;
+std::string MakeModeratorKey();
+// Whether `given` is the key `key` (letter case aside), in a time that does not tell how much of
+// it was right.
+bool IsModeratorKey(std::string_view given, std::string_view key);
+
+// The most moderator's phones at once; one more replaces the one that joined first.
+inline constexpr int kMaxModerators = 4;
+
+// What the moderator's phone may send: "right TEAM", "wrong TEAM", "wager TEAM AMOUNT",
+// "score TEAM SCORE" (a correction, may be negative) and "undo". Nothing else, nothing longer
+// than kMaxPhoneMessageBytes.
+struct ModeratorMessage {
+  enum class Kind { Right, Wrong, Wager, Score, Undo };
+  Kind kind = Kind::Undo;
+  int team = 0;
+  long amount = 0;
+};
+std::optional<ModeratorMessage> ParseModeratorMessage(std::string_view text);
+
 // `text` as a JSON string, quotes included (the server's own messages are JSON).
 std::string JsonString(std::string_view text);
 

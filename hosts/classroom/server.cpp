@@ -1,7 +1,9 @@
 // The server on Boost.Beast over Boost.Asio. Everything of the server lives on its one thread:
-// the game's thread only posts to it, and reads the phone counts kept in atomics.
+// the game's thread only posts to it, and reads the phone counts kept in atomics and the scores
+// kept under a lock.
 #include "hosts/classroom/server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>  // before Asio, whose coroutine header needs std::exchange
 #include <boost/asio.hpp>
@@ -11,14 +13,17 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
 #include <thread>
 
+#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/fair_order.h"
 #include "hosts/classroom/pages.h"
 #include "hosts/classroom/room_rules.h"
+#include "hosts/classroom/scorebook.h"
 
 namespace classroom {
 
@@ -43,8 +48,24 @@ constexpr int kDroppedBeforeClose = 200;
 
 class PhoneSession;
 
+struct Server::SharedScores {
+  std::mutex lock;
+  std::vector<TeamScore> scores;
+  std::function<void()> changed;
+};
+
+// What the moderator's phone shows of the clue in play.
+struct ClueCard {
+  std::string kind = "none";  // "none", "plain", "dd" (a Daily Double) or "final"
+  std::string category;
+  int value = 0;
+  std::string clue;
+  std::string response;
+};
+
 struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
-  explicit Impl(PressQueue& q) : presses(q) {}
+  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles)
+      : presses(q), shared(std::move(s)), answers(std::move(teacherFiles)) {}
 
   net::io_context io{1};
   std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
@@ -52,6 +73,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   std::thread thread;
   PressQueue& presses;
   std::string code;
+  std::string moderatorKey;
   unsigned short port = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   std::atomic<bool> running{false};
@@ -70,6 +92,21 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   std::array<std::string, 4> teamKey;
   std::array<std::string, 4> teamName;
 
+  // The moderator's side, server thread only.
+  std::shared_ptr<SharedScores> shared;
+  WrongCodeLimit wrongKeys;
+  std::map<int, std::shared_ptr<PhoneSession>> moderators;  // by id: the first joined first
+  Scorebook scorebook;
+  AnswerBook answers;
+  std::string boardName;
+  bool doubleValues = false;
+  ClueCard clue;
+  bool raceOpen = false;
+  std::vector<std::pair<int, double>> race;  // each team's first press: team, made (ms)
+  int named = 0;
+  // The team phones show the scores once a moderator's phone has joined to keep them.
+  bool scoring = false;
+
   std::array<std::atomic<int>, 4> perTeam{};
 
   double NowMs() const {
@@ -81,6 +118,12 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   std::string TeamsMessage() const;
   bool TeamOffered(int team) const { return team >= 1 && team <= (teamCount > 0 ? teamCount : 3); }
   void Broadcast(const std::string& message);
+  std::string ScoresMessage() const;
+  std::string ModeratorState() const;
+  // After a change: the moderators see it, and with `scores` every phone and the host too.
+  void Publish(bool scores);
+  void Heard(const GameEvent& event);
+  void Moderate(PhoneSession& moderator, const ModeratorMessage& message);
   void Buzz(int phoneId, int team, double phoneMs);
   void ScheduleRelease();
   void Ping();
@@ -91,18 +134,27 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
 // One phone's WebSocket.
 class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
  public:
-  PhoneSession(std::shared_ptr<Server::Impl> server, tcp::socket socket, int id)
-      : server_(std::move(server)), ws_(std::move(socket)), id_(id) {}
+  PhoneSession(std::shared_ptr<Server::Impl> server, tcp::socket socket, int id, bool moderator)
+      : server_(std::move(server)), ws_(std::move(socket)), id_(id), moderator_(moderator) {}
 
   void Start(http::request<http::empty_body> request) {
     request_ = std::move(request);
-    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    // A team phone answers the clock's pings every second; the moderator's phone may be quiet
+    // for a long while, so its connection is kept up by the WebSocket's own pings.
+    timeouts.keep_alive_pings = moderator_;
+    ws_.set_option(timeouts);
     ws_.read_message_max(kMaxPhoneMessageBytes);
     ws_.text(true);
     ws_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
       if (error) return self->Drop();
       self->open_ = true;
-      self->Send(self->server_->TeamsMessage());
+      if (self->moderator_) {
+        self->Send(self->server_->ModeratorState());
+      } else {
+        self->Send(self->server_->TeamsMessage());
+        if (self->server_->scoring) self->Send(self->server_->ScoresMessage());
+      }
       self->Read();
     });
   }
@@ -135,6 +187,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     beast::get_lowest_layer(ws_).socket().close(ignored);
     server_->order.Forget(id_);
     server_->phones.erase(shared_from_this());
+    server_->moderators.erase(id_);
     server_->CountPhones();
   }
 
@@ -142,6 +195,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   // The team does not play after all: the phone picks again.
   void LeaveTeam() { team_ = 0; }
   int Id() const { return id_; }
+  bool Moderator() const { return moderator_; }
 
  private:
   void Read() {
@@ -166,6 +220,12 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     if (!messages_.Take(now)) {
       if (messages_.DroppedInARow() > kDroppedBeforeClose) Close(websocket::close_code::policy_error);
       return;
+    }
+    if (moderator_) {
+      // The moderator only scores: anything else closes its connection as a phone's would.
+      const auto message = ParseModeratorMessage(text);
+      if (!message) return Close(websocket::close_code::policy_error);
+      return server_->Moderate(*this, *message);
     }
     const auto message = ParsePhoneMessage(text);
     if (!message) return Close(websocket::close_code::policy_error);
@@ -222,6 +282,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   Throttle messages_{kMessagesPerSecond, kMessageBurst};
   Throttle buzzes_{kBuzzesPerSecond, kBuzzBurst};
   int id_;
+  bool moderator_;
   int team_ = 0;
   bool open_ = false;
   bool closing_ = false;
@@ -266,6 +327,10 @@ class Request : public std::enable_shared_from_this<Request> {
     }
     const std::string path = target.substr(0, target.find('?'));
     if (path == "/") return Reply(http::status::ok, "text/html; charset=utf-8", std::string(kTeamPage));
+    // The moderator's page asks for the key itself when it joins; the page holds no secret.
+    if (path.rfind("/M/", 0) == 0 && path.size() <= 3 + kModeratorKeyLength) {
+      return Reply(http::status::ok, "text/html; charset=utf-8", std::string(kModeratorPage));
+    }
     Reply(http::status::not_found, "text/plain", "Not here.\n");
   }
 
@@ -275,6 +340,7 @@ class Request : public std::enable_shared_from_this<Request> {
     const auto remote = stream_.socket().remote_endpoint(error);
     if (!error) address = remote.address().to_string();
     const double now = server_->NowMs();
+    if (target.rfind("/M/", 0) == 0) return UpgradeModerator(target.substr(3), address, now);
     if (target.rfind("/ws?code=", 0) != 0) {
       return Reply(http::status::not_found, "text/plain", "Not here.\n");
     }
@@ -290,10 +356,36 @@ class Request : public std::enable_shared_from_this<Request> {
     }
     stream_.expires_never();
     auto phone = std::make_shared<PhoneSession>(server_, stream_.release_socket(),
-                                                server_->nextPhoneId++);
+                                                server_->nextPhoneId++, false);
     server_->phones.insert(phone);
     server_->CountPhones();
     phone->Start(parser_.release());
+  }
+
+  // The teacher's phone: the moderator's key, with the same limit on wrong ones as room codes.
+  void UpgradeModerator(const std::string& key, const std::string& address, double now) {
+    if (!server_->wrongKeys.MayTry(address, now)) {
+      return Reply(http::status::too_many_requests, "text/plain", "Too many wrong keys: wait.\n");
+    }
+    if (!IsModeratorKey(key, server_->moderatorKey)) {
+      server_->wrongKeys.Wrong(address, now);
+      return Reply(http::status::forbidden, "text/plain", "Not the moderator's link.\n");
+    }
+    // One more than the most: the moderator's phone that joined first makes room.
+    if (static_cast<int>(server_->moderators.size()) >= kMaxModerators) {
+      const auto first = server_->moderators.begin()->second;
+      server_->moderators.erase(server_->moderators.begin());
+      first->Close(websocket::close_code::policy_error);
+    }
+    stream_.expires_never();
+    const int id = server_->nextPhoneId++;
+    auto moderator = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, true);
+    server_->moderators[id] = moderator;
+    moderator->Start(parser_.release());
+    if (!server_->scoring) {
+      server_->scoring = true;
+      server_->Broadcast(server_->ScoresMessage());
+    }
   }
 
   void Reply(http::status status, const char* type, std::string body) {
@@ -377,7 +469,17 @@ void Server::Impl::Buzz(int phoneId, int team, double phoneMs) {
 void Server::Impl::ScheduleRelease() {
   for (const HeldPress& press : order.Release(NowMs())) {
     // A team without a key (setup has not reached it) cannot buzz.
-    if (!teamKey[press.team].empty()) presses.Put(press.team);
+    if (teamKey[press.team].empty()) continue;
+    presses.Put(press.team);
+    // The order of the race for the moderator: each team's first press after the clue showed.
+    const bool known = std::any_of(race.begin(), race.end(),
+                                   [&](const auto& entry) { return entry.first == press.team; });
+    if (raceOpen && !known) {
+      race.emplace_back(press.team, press.madeMs);
+      std::stable_sort(race.begin(), race.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+      Publish(false);
+    }
   }
   const auto due = order.NextReleaseMs();
   if (!due) return;
@@ -408,6 +510,9 @@ void Server::Impl::CloseAll() {
   for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
     phone->Close(websocket::close_code::going_away);
   }
+  for (const auto& [id, moderator] : std::map(moderators)) {
+    moderator->Close(websocket::close_code::going_away);
+  }
   auto closers = requestClosers;
   for (auto& [id, close] : closers) close();
 }
@@ -416,17 +521,193 @@ void Server::Impl::CutAll() {
   for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
     phone->Drop();
   }
+  for (const auto& [id, moderator] : std::map(moderators)) moderator->Drop();
   auto closers = requestClosers;
   for (auto& [id, close] : closers) close();
 }
 
-Server::Server(PressQueue& presses) : presses_(presses) {}
+namespace {
+
+// A banner of three lines of ten as one line of words.
+std::string BannerWords(const std::string& banner) {
+  std::string words;
+  bool blank = true;
+  for (char c : banner) {
+    if (c == ' ') {
+      blank = true;
+      continue;
+    }
+    if (blank && !words.empty()) words += ' ';
+    blank = false;
+    words += c;
+  }
+  return words;
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string Server::Impl::ScoresMessage() const {
+  std::string message = "{\"kind\":\"scores\",\"scores\":[";
+  for (int team = 1; team <= teamCount && team <= 3; ++team) {
+    if (team > 1) message += ",";
+    message += "{\"team\":" + std::to_string(team) + ",\"name\":" + JsonString(teamName[team]) +
+               ",\"score\":" + std::to_string(scorebook.Score(team)) + "}";
+  }
+  return message + "]}";
+}
+
+std::string Server::Impl::ModeratorState() const {
+  std::string m = "{\"kind\":\"state\",\"board\":" + JsonString(boardName) + ",\"round\":\"" +
+                  (boardName.empty() ? "" : doubleValues ? "double" : "single") + "\"";
+  m += ",\"clue\":{\"kind\":\"" + clue.kind + "\",\"category\":" + JsonString(clue.category) +
+       ",\"value\":" + std::to_string(clue.value) + ",\"clue\":" + JsonString(clue.clue) +
+       ",\"response\":" + JsonString(clue.response) + "}";
+  m += ",\"named\":" + std::to_string(named) + ",\"order\":[";
+  for (std::size_t i = 0; i < race.size(); ++i) {
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "%s{\"team\":%d,\"gapMs\":%.0f}", i ? "," : "",
+                  race[i].first, race[i].second - race.front().second);
+    m += entry;
+  }
+  m += "],\"teams\":[";
+  for (int team = 1; team <= teamCount && team <= 3; ++team) {
+    if (team > 1) m += ",";
+    m += "{\"team\":" + std::to_string(team) + ",\"name\":" + JsonString(teamName[team]) +
+         ",\"score\":" + std::to_string(scorebook.Score(team)) +
+         ",\"wager\":" + std::to_string(scorebook.WagerOf(team)) +
+         ",\"maxWager\":" + std::to_string(scorebook.MaxWager(team)) +
+         ",\"scored\":" + (scorebook.Scored(team) ? "true" : "false") + "}";
+  }
+  return m + "],\"undo\":" + std::to_string(scorebook.UndoSteps()) + "}";
+}
+
+void Server::Impl::Publish(bool scores) {
+  // The host's copy first, so that whoever hears of a change from a phone finds it there too.
+  std::function<void()> changed;
+  if (scores) {
+    std::vector<TeamScore> now;
+    for (int team = 1; team <= teamCount && team <= 3; ++team) {
+      now.push_back({team, teamName[team], scorebook.Score(team)});
+    }
+    std::lock_guard<std::mutex> hold(shared->lock);
+    const bool same =
+        shared->scores.size() == now.size() &&
+        std::equal(now.begin(), now.end(), shared->scores.begin(), [](const auto& a, const auto& b) {
+          return a.team == b.team && a.name == b.name && a.score == b.score;
+        });
+    if (!same) {
+      shared->scores = std::move(now);
+      changed = shared->changed;
+    }
+  }
+  const std::string state = ModeratorState();
+  for (const auto& [id, moderator] : std::map(moderators)) moderator->Send(state);
+  if (scores && scoring) Broadcast(ScoresMessage());
+  if (changed) changed();
+}
+
+void Server::Impl::Heard(const GameEvent& event) {
+  switch (event.kind) {
+    case GameEvent::Kind::TeamKeyAsked:
+      // A new setup: a new game, a new scorebook.
+      if (event.team == 1) {
+        scorebook.Reset();
+        boardName.clear();
+        clue = ClueCard{};
+        race.clear();
+        raceOpen = false;
+        named = 0;
+      }
+      break;
+    case GameEvent::Kind::RoundStart:
+      boardName = event.board;
+      doubleValues = event.doubleValues;
+      clue = ClueCard{};
+      scorebook.CloseClue();
+      break;
+    case GameEvent::Kind::CellOpened:
+      clue.kind = event.dailyDouble ? "dd" : "plain";
+      clue.category = Trimmed(event.category);
+      clue.value = event.value;
+      clue.clue = BannerWords(event.text);
+      clue.response = answers.Response(boardName, event.column, event.row, event.text);
+      scorebook.OpenClue(event.value, event.dailyDouble, doubleValues ? 1000 : 500);
+      break;
+    case GameEvent::Kind::AnswerShown:
+      raceOpen = true;
+      race.clear();
+      named = 0;
+      return Publish(false);
+    case GameEvent::Kind::Final:
+      clue = ClueCard{};
+      clue.kind = "final";
+      clue.category = "FINAL";
+      clue.clue = BannerWords(event.text);
+      clue.response = answers.FinalResponse(boardName, event.text);
+      scorebook.OpenFinal();
+      break;
+    case GameEvent::Kind::GameOver:
+      clue = ClueCard{};
+      scorebook.CloseClue();
+      break;
+    default:
+      return;
+  }
+  raceOpen = false;
+  race.clear();
+  named = 0;
+  Publish(true);
+}
+
+void Server::Impl::Moderate(PhoneSession& moderator, const ModeratorMessage& message) {
+  std::string refused;
+  switch (message.kind) {
+    case ModeratorMessage::Kind::Right:
+    case ModeratorMessage::Kind::Wrong:
+    case ModeratorMessage::Kind::Wager:
+    case ModeratorMessage::Kind::Score:
+      if (message.team > std::max(teamCount, 0)) {
+        refused = "team " + std::to_string(message.team) + " does not play";
+        break;
+      }
+      if (message.kind == ModeratorMessage::Kind::Right) refused = scorebook.Right(message.team);
+      if (message.kind == ModeratorMessage::Kind::Wrong) refused = scorebook.Wrong(message.team);
+      if (message.kind == ModeratorMessage::Kind::Wager) {
+        refused = scorebook.Wager(message.team, message.amount);
+      }
+      if (message.kind == ModeratorMessage::Kind::Score) {
+        refused = scorebook.SetScore(message.team, message.amount);
+      }
+      break;
+    case ModeratorMessage::Kind::Undo:
+      if (!scorebook.Undo()) refused = "nothing to undo";
+      break;
+  }
+  if (!refused.empty()) {
+    moderator.Send("{\"kind\":\"note\",\"text\":" + JsonString(refused) + "}");
+    return;
+  }
+  Publish(message.kind != ModeratorMessage::Kind::Wager);
+}
+
+std::string ModeratorLink(const std::string& page, const std::string& key) {
+  return page + "/M/" + key;
+}
+
+Server::Server(PressQueue& presses)
+    : shared_(std::make_shared<SharedScores>()), presses_(presses) {}
 
 Server::~Server() { Stop(); }
 
 std::string Server::Start(const ServerOptions& options) {
   Stop();
-  impl_ = std::make_shared<Impl>(presses_);
+  impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles);
   Impl& s = *impl_;
   if (options.roomCode.empty()) {
     std::random_device seed;
@@ -435,6 +716,7 @@ std::string Server::Start(const ServerOptions& options) {
   } else {
     s.code = options.roomCode;
   }
+  s.moderatorKey = options.moderatorKey.empty() ? MakeModeratorKey() : options.moderatorKey;
 
   std::string firstError;
   unsigned short port = options.port;
@@ -502,6 +784,8 @@ void Server::Stop() {
   }
   s->running = false;
   impl_.reset();
+  std::lock_guard<std::mutex> hold(shared_->lock);
+  shared_->scores.clear();
 }
 
 bool Server::Running() const { return impl_ && impl_->running; }
@@ -509,6 +793,11 @@ bool Server::Running() const { return impl_ && impl_->running; }
 const std::string& Server::RoomCode() const {
   static const std::string none;
   return impl_ ? impl_->code : none;
+}
+
+const std::string& Server::ModeratorKey() const {
+  static const std::string none;
+  return impl_ ? impl_->moderatorKey : none;
 }
 
 unsigned short Server::Port() const { return impl_ ? impl_->port : 0; }
@@ -522,6 +811,7 @@ void Server::SetTeamCount(int count) {
     }
     s->CountPhones();
     s->Broadcast(s->TeamsMessage());
+    s->Publish(true);
   });
 }
 
@@ -531,6 +821,7 @@ void Server::SetTeam(int team, const std::string& key, const std::string& name) 
     s->teamKey[team] = key;
     s->teamName[team] = name;
     s->Broadcast(s->TeamsMessage());
+    s->Publish(true);
   });
 }
 
@@ -540,7 +831,24 @@ void Server::TeamNamed(int team) {
     for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(s->phones.begin(), s->phones.end())) {
       if (phone->Team() == team) phone->Send("{\"kind\":\"first\"}");
     }
+    s->named = team;
+    s->Publish(false);
   });
+}
+
+void Server::Heard(const GameEvent& event) {
+  if (!impl_) return;
+  net::post(impl_->io, [s = impl_, event] { s->Heard(event); });
+}
+
+std::vector<TeamScore> Server::Scores() const {
+  std::lock_guard<std::mutex> hold(shared_->lock);
+  return shared_->scores;
+}
+
+void Server::OnScoresChanged(std::function<void()> changed) {
+  std::lock_guard<std::mutex> hold(shared_->lock);
+  shared_->changed = std::move(changed);
 }
 
 std::array<int, 4> Server::PhonesPerTeam() const {

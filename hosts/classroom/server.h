@@ -1,14 +1,18 @@
 // The classroom server: HTTP and WebSocket on one port, IPv4 and IPv6, on a thread of its own.
 // It serves only its own built-in pages; a phone joins with the room code, picks a playing
 // team and sends presses, which the fair order hands to the press queue for the game's host.
-// The game's thread tells it the teams and which team was named; nothing else of the game is
-// reachable from the network, and nothing is kept once it stops.
+// The teacher's phone joins with the moderator's key instead: it follows the game (the clue,
+// the expected response, the order of the presses) and keeps the score, which every phone
+// shows. The game's thread only posts to it: the teams, the team named and the game's events;
+// nothing else of the game is reachable from the network, and nothing is kept once it stops.
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/events.h"
 #include "hosts/classroom/press_queue.h"
 
 namespace classroom {
@@ -20,7 +24,21 @@ struct ServerOptions {
   // Where to listen: every IPv4 and IPv6 address by default; tests use the loopback only.
   std::vector<std::string> addresses = {"0.0.0.0", "::"};
   std::string roomCode;  // empty: a new random one
+  std::string moderatorKey;  // empty: a new random one (see MakeModeratorKey)
+  // The teachers' board files the game read at start, for the expected responses of their
+  // boards (the built-in boards' are built in).
+  std::vector<std::string> teacherBoardFiles;
 };
+
+// One playing team's score, as the moderator keeps it.
+struct TeamScore {
+  int team;          // 1-3
+  std::string name;  // "" until setup names the team
+  long score;
+};
+
+// The moderator's link: "PAGE/M/KEY" for a page address "http://ADDRESS:PORT".
+std::string ModeratorLink(const std::string& page, const std::string& key);
 
 class Server {
  public:
@@ -37,6 +55,7 @@ class Server {
   bool Running() const;
 
   const std::string& RoomCode() const;
+  const std::string& ModeratorKey() const;
   unsigned short Port() const;
 
   // From the game's thread. How many teams play (0: not known yet, every number is offered).
@@ -45,14 +64,28 @@ class Server {
   void SetTeam(int team, const std::string& key, const std::string& name);
   // The game named `team`: its phones show it.
   void TeamNamed(int team);
+  // Any of the game's events, for the moderator's phone (the round, the clue opened and shown,
+  // the Final, the game over; a new setup starts a new scorebook). A copy is posted.
+  void Heard(const GameEvent& event);
+
+  // The playing teams' names and scores (none before setup says how many play). Safe from any
+  // thread: a copy kept under a lock, updated by the server's thread after every change.
+  std::vector<TeamScore> Scores() const;
+  // `changed` is called on the SERVER'S THREAD after the scores or the teams' names changed
+  // (keep it short: e.g. wake the host's idle point, then read Scores() on the game's thread).
+  // May be set at any time; an empty function stops the calls.
+  void OnScoresChanged(std::function<void()> changed);
 
   // Phones joined per team ([0]: connected, no team picked yet). Safe from any thread.
   std::array<int, 4> PhonesPerTeam() const;
 
   // The server's own state, on its thread (its connections reach into it).
   struct Impl;
+  // The scores as the other threads see them.
+  struct SharedScores;
 
  private:
+  std::shared_ptr<SharedScores> shared_;
   std::shared_ptr<Impl> impl_;
   PressQueue& presses_;
 };

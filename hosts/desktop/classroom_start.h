@@ -2,9 +2,11 @@
 // game, the join screen before the setup, the phones' presses into the window's keyboard, and
 // the address and room code on the terminal and in the window's title.
 #pragma once
+#include "app/options.h"
 #include "hosts/desktop/sdl_host.h"
 
-// Runs the whole game on `host` with phones on `port` and returns its exit status. When the
-// server cannot start, one line on the terminal says so and the game runs without phones, as
-// it does without --classroom. Nothing of the phones is kept when the game ends.
-int RunQuibblexWithClassroom(pc::SdlHost& host, int port);
+// Runs the whole game on `host` with phones on the port of `options` and returns its exit
+// status (the boards of `options` give the moderator's phone its responses). When the server
+// cannot start, one line on the terminal says so and the game runs without phones, as it does
+// without --classroom. Nothing of the phones is kept when the game ends.
+int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& options);

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   };
   start.run = [](pc::Host& host, const GameOptions& options) {
     if (!options.classroom) return RunQuibblex(host);
-    return RunQuibblexWithClassroom(static_cast<pc::SdlHost&>(host), options.classroomPort);
+    return RunQuibblexWithClassroom(static_cast<pc::SdlHost&>(host), options);
   };
   return StartQuibblex(std::vector<std::string>(argv + 1, argv + argc), start, std::cout,
                        std::cerr);

@@ -1,6 +1,7 @@
 // Whole games on the headless host with phones through the real server on the loopback
 // address: a phone's press is its team's key, the game names the team, the phone hears
 // "first!", and the game's events say so; a phone of a team the game does not play cannot buzz;
+// the moderator's phone follows the game (the clue, its response, the team named) and scores;
 // and the team keys pressed for phones are the keys a real keyboard gives.
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@ using classroom_test::Phone;
 using namespace std::chrono_literals;
 
 const char kCode[] = "2468";
+const char kModeratorKey[] = "MNPQRSTUVWXYZ234";
 const char kSetupThreeTeams[] =
     "3 a a l p h a enter space b b e t a enter space c g a m m a enter space n n";
 
@@ -60,6 +62,7 @@ class GameWithPhones : public testing::Test {
     options.port = 0;
     options.addresses = {"127.0.0.1"};
     options.roomCode = kCode;
+    options.moderatorKey = kModeratorKey;
     ASSERT_EQ(server_.Start(options), "");
   }
 
@@ -131,6 +134,44 @@ TEST_F(GameWithPhones, APhonesPressNamesItsTeamAndThePhoneHearsFirst) {
     heard = beta->Read();
   } while (heard && *heard != "{\"kind\":\"first\"}");
   EXPECT_EQ(heard, "{\"kind\":\"first\"}");
+}
+
+TEST_F(GameWithPhones, TheModeratorSeesTheClueAndItsResponseAndScoresTheTeamNamed) {
+  auto beta = Joined(2);
+  Phone moderator("127.0.0.1", server_.Port());
+  ASSERT_EQ(moderator.ConnectModerator(kModeratorKey), 101);
+  pc::HeadlessHost host;
+  host.Key(kSetupThreeTeams);
+  host.Key("enter");  // the first board, Sample
+  host.Key("enter");  // SPACE for 100: the answer, then the buzz-in
+  std::optional<std::string> clue, named, scores;
+  host.At([&] {
+    clue = moderator.ReadUntil("state", "\"kind\":\"plain\"");
+    ASSERT_TRUE(beta->Send("buzz 100.0"));
+    DeliverWhenThere();
+  });
+  host.Wait(pc::SecondsToCycles(1));  // the game names the team and waits for the space bar
+  host.At([&] {
+    named = moderator.ReadUntil("state", "\"named\":2");
+    ASSERT_TRUE(moderator.Send("right 2"));
+    scores = beta->ReadUntil("scores", "\"name\":\"BETA\",\"score\":100}");
+  });
+  host.Key("space f4");
+  const auto result = host.Run([](pc::Host& h) { return RunQuibblex(h); });
+  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  ASSERT_TRUE(clue);
+  EXPECT_NE(clue->find("\"board\":\"Sample\",\"round\":\"single\""), std::string::npos) << *clue;
+  EXPECT_NE(clue->find("\"category\":\"SPACE\",\"value\":100,\"clue\":\"IT IS THE RED PLANET\","
+                       "\"response\":\"What is Mars?\""),
+            std::string::npos)
+      << *clue;
+  EXPECT_TRUE(named);
+  EXPECT_TRUE(scores);
+  const auto table = server_.Scores();
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[1].name, "BETA");
+  EXPECT_EQ(table[1].score, 100);
+  EXPECT_EQ(table[0].score + table[2].score, 0);
 }
 
 TEST_F(GameWithPhones, APhoneOfATeamThatDoesNotPlayCannotBuzz) {
@@ -233,6 +274,47 @@ TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
   EXPECT_TRUE(holds(first, "Press Enter to set up the teams."));
   // The QR code's top-left finder: a full row of light quiet zone, then the dark square's edge.
   EXPECT_NE(first[4].find("\u2588\u2588\u2588\u2588"), std::string::npos) << first[4];
+}
+
+// The moderator's link is never on the screen by default: M shows it (a held M, repeating,
+// keeps it), any other key hides it, and the page's QR code comes back.
+TEST(JoinScreen, TheModeratorsLinkOnlyAfterMUntilTheNextKey) {
+  const std::string link = "http://192.0.2.10:8700/M/ABCDEFGHJKLMNPQR";
+  std::vector<std::vector<std::string>> seen;
+  int looks = 0;
+  auto type = [](pc::KeyId key) {
+    pc::M().keyboard.KeyDown(key);
+    pc::M().keyboard.KeyUp(key);
+  };
+  auto phones = [&] {
+    ++looks;
+    seen.push_back(pc::ScreenTextRows(pc::M().video));
+    if (looks == 3 || looks == 5) type(pc::KeyId::M);  // held down: the key repeats
+    if (looks == 7) type(pc::KeyId::Space);
+    if (looks == 9) type(pc::KeyId::Enter);
+    return std::array<int, 4>{};
+  };
+  pc::HeadlessHost host;
+  host.Run([&](pc::Host& h) {
+    ShowJoinScreen(h, {"http://192.0.2.10:8700", "0815", link}, phones);
+    return 0;
+  });
+  auto holds = [&](int look, const std::string& text) {
+    for (const std::string& row : seen.at(look - 1)) {
+      if (row.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  ASSERT_GE(seen.size(), 9u);
+  EXPECT_FALSE(holds(2, "ABCDEFGHJKLMNPQR")) << "not by default";
+  EXPECT_TRUE(holds(2, "M: the moderator's link (teacher only)"));
+  EXPECT_TRUE(holds(4, "Moderator (teacher only): " + link));
+  EXPECT_TRUE(holds(6, "Moderator (teacher only): " + link)) << "a repeated M keeps it";
+  EXPECT_FALSE(holds(8, "ABCDEFGHJKLMNPQR")) << "another key hides it";
+  EXPECT_EQ(seen[1], seen[7]) << "the screen as it was, the page's QR code included";
+  EXPECT_NE(seen[1], seen[3]) << "the QR code is the moderator's while the link shows";
+  // Even the longest IPv4 link's code, in capitals, stays above the link's row.
+  EXPECT_LE(QrCodeRows("HTTP://255.255.255.255:65535/M/ABCDEFGHJKLMNPQR").size(), 17u);
 }
 
 TEST(JoinScreen, QrRowsAreSquareWithTheirQuietZone) {

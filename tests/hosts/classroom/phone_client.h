@@ -24,7 +24,31 @@ class Phone {
   Phone(const std::string& host, unsigned short port) : host_(host), port_(port) {}
 
   // The HTTP status of the upgrade: 101 when joined.
-  int Connect(const std::string& code) {
+  int Connect(const std::string& code) { return ConnectTo("/ws?code=" + code); }
+
+  // The same for the moderator's phone, with the moderator's key.
+  int ConnectModerator(const std::string& key) { return ConnectTo("/M/" + key); }
+
+  // The next message whose kind is `kind`, the others skipped (nullopt when none comes).
+  std::optional<std::string> ReadKind(const std::string& kind) {
+    const std::string wanted = "{\"kind\":\"" + kind + "\"";
+    for (int i = 0; i < 50; ++i) {
+      auto message = Read();
+      if (!message || message->rfind(wanted, 0) == 0) return message;
+    }
+    return std::nullopt;
+  }
+
+  // The next message of kind `kind` that holds `text` (nullopt when none comes).
+  std::optional<std::string> ReadUntil(const std::string& kind, const std::string& text) {
+    for (int i = 0; i < 50; ++i) {
+      auto message = ReadKind(kind);
+      if (!message || message->find(text) != std::string::npos) return message;
+    }
+    return std::nullopt;
+  }
+
+  int ConnectTo(const std::string& target) {
     beast::error_code error;
     auto address = net::ip::make_address(host_);
     bool done = false;
@@ -38,7 +62,7 @@ class Phone {
     ws_.next_layer().socket().set_option(tcp::no_delay(true), error);  // as browsers do
     websocket::response_type response;
     done = false;
-    ws_.async_handshake(response, host_ + ":" + std::to_string(port_), "/ws?code=" + code,
+    ws_.async_handshake(response, host_ + ":" + std::to_string(port_), target,
                         [&](beast::error_code e) {
                           error = e;
                           done = true;

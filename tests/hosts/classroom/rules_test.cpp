@@ -2,6 +2,7 @@
 // wrong-code limit per address, the flood throttle, the team names as JSON and the press queue.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <set>
 #include <string>
@@ -97,6 +98,61 @@ TEST(RoomCode, FourDigitsThatChange) {
     codes.insert(code);
   }
   EXPECT_GT(codes.size(), 40u);
+}
+
+TEST(ModeratorMessages, TheFiveKindsAreReadAndNothingElse) {
+  struct Case {
+    const char* text;
+    ModeratorMessage::Kind kind;
+    int team;
+    long amount;
+  };
+  using K = ModeratorMessage::Kind;
+  for (const Case& c : std::vector<Case>{{"right 1", K::Right, 1, 0},
+                                         {"wrong 3", K::Wrong, 3, 0},
+                                         {"wager 2 1000", K::Wager, 2, 1000},
+                                         {"score 1 -300", K::Score, 1, -300},
+                                         {"score 3 9999999", K::Score, 3, 9999999},
+                                         {"undo", K::Undo, 0, 0}}) {
+    const auto message = ParseModeratorMessage(c.text);
+    ASSERT_TRUE(message) << c.text;
+    EXPECT_EQ(message->kind, c.kind) << c.text;
+    EXPECT_EQ(message->team, c.team) << c.text;
+    EXPECT_EQ(message->amount, c.amount) << c.text;
+  }
+  for (const char* text :
+       {"", "undo ", "right", "right 0", "right 4", "right 1 100", "wrong x", "wager 1 -5",
+        "wager 1", "score 1 12345678", "score 1 --3", "score 1 -", "score 1 1.5", "Right 1",
+        "buzz 100.0", "team 1", "pong 1 2", "right  1"}) {
+    EXPECT_FALSE(ParseModeratorMessage(text)) << "'" << text << "'";
+  }
+  EXPECT_FALSE(ParseModeratorMessage("undo" + std::string(kMaxPhoneMessageBytes, ' ')));
+  // And a team phone's rules know none of the moderator's messages.
+  for (const char* text : {"right 1", "wrong 2", "wager 1 100", "score 1 5", "undo"}) {
+    EXPECT_FALSE(ParsePhoneMessage(text)) << text;
+  }
+}
+
+TEST(ModeratorKey, LongRandomNotTheRoomCodeAndCheckedWhole) {
+  std::set<std::string> keys;
+  for (int i = 0; i < 20; ++i) {
+    const std::string key = MakeModeratorKey();
+    ASSERT_EQ(key.size(), kModeratorKeyLength);
+    for (char c : key) ASSERT_TRUE((c >= 'A' && c <= 'Z') || (c >= '2' && c <= '9')) << key;
+    keys.insert(key);
+  }
+  EXPECT_EQ(keys.size(), 20u);
+  const std::string key = *keys.begin();
+  std::string lower = key;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(IsModeratorKey(key, key));
+  EXPECT_TRUE(IsModeratorKey(lower, key)) << "typed in small letters";
+  EXPECT_FALSE(IsModeratorKey(key.substr(0, 15), key));
+  EXPECT_FALSE(IsModeratorKey(key + "A", key));
+  EXPECT_FALSE(IsModeratorKey("", ""));
+  std::string oneOff = key;
+  oneOff.back() = oneOff.back() == 'A' ? 'B' : 'A';
+  EXPECT_FALSE(IsModeratorKey(oneOff, key));
 }
 
 TEST(JsonString, QuotesBackslashesAndBytesOutsideAscii) {

@@ -1,7 +1,8 @@
 // The real server on the loopback address, with phones as WebSocket clients: joining with the
 // right and a wrong room code, picking a team, buzzing into the press queue, "first!" for the
-// named team, messages that close the connection, a flood, the 64-phone limit and the pages.
-// Every wait is bounded.
+// named team, messages that close the connection, a flood, the 64-phone limit and the pages;
+// the moderator's phone joining with its key, following the clue and the presses, and keeping
+// the score every phone shows. Every wait is bounded.
 #include <gtest/gtest.h>
 
 #include <utility>  // before Asio, whose coroutine header needs std::exchange
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/source/boardsource.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/server.h"
 #include "tests/hosts/classroom/phone_client.h"
@@ -35,6 +37,7 @@ using classroom_test::kWait;
 using classroom_test::Phone;
 
 const char kCode[] = "4711";
+const char kModeratorKey[] = "ABCDEFGHJKLMNPQR";
 
 // One HTTP GET: status and body.
 std::pair<int, std::string> Fetch(unsigned short port, const std::string& target) {
@@ -73,6 +76,7 @@ class ServerTest : public testing::Test {
     options.port = 0;
     options.addresses = {address};
     options.roomCode = kCode;
+    options.moderatorKey = kModeratorKey;
     return server_.Start(options);
   }
 
@@ -310,6 +314,276 @@ TEST_F(ServerTest, IPv6Loopback) {
   ASSERT_TRUE(phone.ReadSkippingPings());
   ASSERT_TRUE(phone.Send("buzz 3.0"));
   EXPECT_EQ(NextPress(), 1);
+}
+
+// ---- The moderator's phone ----------------------------------------------------------------
+
+GameEvent Event(GameEvent::Kind kind) {
+  GameEvent event;
+  event.kind = kind;
+  return event;
+}
+
+GameEvent CellOpened(int column, int row, int value, bool dailyDouble, const std::string& banner,
+                     const std::string& category) {
+  GameEvent event = Event(GameEvent::Kind::CellOpened);
+  event.column = column;
+  event.row = row;
+  event.value = value;
+  event.dailyDouble = dailyDouble;
+  event.text = banner;
+  event.category = category;
+  return event;
+}
+
+GameEvent RoundStart(const std::string& board) {
+  GameEvent event = Event(GameEvent::Kind::RoundStart);
+  event.board = board;
+  return event;
+}
+
+class ModeratorTest : public ServerTest {
+ protected:
+  // Two teams set up, as the game's setup tells them.
+  void SetUpTeams() {
+    server_.SetTeamCount(2);
+    server_.SetTeam(1, "A", "ALPHA");
+    server_.SetTeam(2, "B", "BETA");
+  }
+
+  // A team phone joined while a moderator keeps the scores (they come after the teams).
+  std::unique_ptr<Phone> JoinedWhileScoring(int team) {
+    auto phone = NewPhone();
+    EXPECT_EQ(phone->Connect(kCode), 101);
+    EXPECT_TRUE(phone->Send("team " + std::to_string(team)));
+    EXPECT_TRUE(phone->ReadKind("joined"));
+    return phone;
+  }
+
+  std::unique_ptr<Phone> Moderator() {
+    auto moderator = NewPhone();
+    EXPECT_EQ(moderator->ConnectModerator(kModeratorKey), 101);
+    return moderator;
+  }
+
+  // The scores once the server's thread has them, looked at a few times a second.
+  std::vector<TeamScore> ScoresBecome(const std::vector<long>& wanted) {
+    std::vector<TeamScore> scores;
+    for (int i = 0; i < 300; ++i) {
+      scores = server_.Scores();
+      std::vector<long> now;
+      for (const TeamScore& s : scores) now.push_back(s.score);
+      if (now == wanted) break;
+      std::this_thread::sleep_for(10ms);
+    }
+    return scores;
+  }
+};
+
+TEST_F(ModeratorTest, TheKeyJoinsWrongKeysAreRefusedThenHeldBack) {
+  Start();
+  EXPECT_EQ(server_.ModeratorKey(), kModeratorKey);
+  auto moderator = NewPhone();
+  EXPECT_EQ(moderator->ConnectModerator(kModeratorKey), 101);
+  const auto state = moderator->ReadKind("state");
+  ASSERT_TRUE(state);
+  EXPECT_NE(state->find("\"board\":\"\""), std::string::npos) << *state;
+  EXPECT_EQ(NewPhone()->ConnectModerator("abcdefghjklmnpqr"), 101) << "small letters do";
+  // The room code is no moderator's key; a phone with the room code is no moderator.
+  EXPECT_EQ(NewPhone()->ConnectModerator(kCode), 403);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(NewPhone()->ConnectModerator("ABCDEFGHJKLMNPQS"), 403) << i;
+  // Too many wrong keys from this address: even the right one waits now.
+  EXPECT_EQ(NewPhone()->ConnectModerator(kModeratorKey), 429);
+  EXPECT_EQ(NewPhone()->ConnectModerator(""), 429);
+  // Team phones still join with the room code: the two limits are apart.
+  EXPECT_EQ(NewPhone()->Connect(kCode), 101);
+}
+
+TEST_F(ModeratorTest, ARandomKeyIsNewAtEveryStartAndLong) {
+  ServerOptions options;
+  options.port = 0;
+  options.addresses = {"127.0.0.1"};
+  ASSERT_EQ(server_.Start(options), "");
+  const std::string first = server_.ModeratorKey();
+  EXPECT_EQ(first.size(), 16u);
+  EXPECT_EQ(first.find(server_.RoomCode()), std::string::npos);
+  EXPECT_EQ(NewPhone()->ConnectModerator(first), 101);
+  server_.Stop();
+  ASSERT_EQ(server_.Start(options), "");
+  EXPECT_NE(server_.ModeratorKey(), first);
+  EXPECT_EQ(ModeratorLink("http://192.0.2.1:8700", "KEY"), "http://192.0.2.1:8700/M/KEY");
+}
+
+TEST_F(ModeratorTest, TheClueTheResponseAndTheRaceOfThePresses) {
+  Start();
+  server_.SetTeamCount(3);
+  server_.SetTeam(1, "A", "ALPHA");
+  server_.SetTeam(2, "B", "BETA");
+  server_.SetTeam(3, "C", "GAMMA");
+  auto beta = Joined(2);
+  auto gamma = Joined(3);
+  auto moderator = Moderator();
+  server_.Heard(RoundStart("Sample"));
+  EXPECT_TRUE(moderator->ReadUntil("state", "\"board\":\"Sample\",\"round\":\"single\""));
+  // SPACE for 200 on the built-in board: the clue as the game shows it, the response from the
+  // board's source. A banner the source does not hold gives no response.
+  server_.Heard(CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
+                            "SPACE     "));
+  auto state = moderator->ReadUntil("state", "\"kind\":\"plain\"");
+  ASSERT_TRUE(state);
+  EXPECT_NE(state->find("\"category\":\"SPACE\",\"value\":200,\"clue\":\"THE STAR WE ORBIT\","
+                        "\"response\":\"What is the Sun?\""),
+            std::string::npos)
+      << *state;
+  server_.Heard(CellOpened(1, 3, 300, false, "   SOME   OTHER     CLUE    ", "SPACE     "));
+  state = moderator->ReadUntil("state", "\"value\":300");
+  ASSERT_TRUE(state);
+  EXPECT_NE(state->find("\"response\":\"\""), std::string::npos) << *state;
+
+  // The clue shows; GAMMA presses, BETA a moment later: the moderator sees both, in that order,
+  // with the gap between them; then the team the game named.
+  GameEvent shown = Event(GameEvent::Kind::AnswerShown);
+  server_.Heard(shown);
+  ASSERT_TRUE(moderator->ReadUntil("state", "\"order\":[]"));
+  ASSERT_TRUE(gamma->Send("buzz 10.0"));
+  EXPECT_EQ(NextPress(), 3);
+  std::this_thread::sleep_for(60ms);
+  ASSERT_TRUE(beta->Send("buzz 20.0"));
+  EXPECT_EQ(NextPress(), 2);
+  const std::string twoPresses = "\"order\":[{\"team\":3,\"gapMs\":0},{\"team\":2,\"gapMs\":";
+  state = moderator->ReadUntil("state", twoPresses);
+  ASSERT_TRUE(state);
+  const auto order = state->find(twoPresses);
+  ASSERT_NE(order, std::string::npos) << *state;
+  const int gapMs = std::stoi(state->substr(state->find("\"gapMs\":", order + 30) + 8));
+  EXPECT_GE(gapMs, 40);
+  EXPECT_LT(gapMs, 2000);
+  server_.TeamNamed(3);
+  EXPECT_TRUE(moderator->ReadUntil("state", "\"named\":3"));
+}
+
+TEST_F(ModeratorTest, RightWrongUndoAndACorrectionReachEveryPhoneAndTheHost) {
+  Start();
+  std::mutex changedLock;
+  int changed = 0;
+  server_.OnScoresChanged([&] {
+    std::lock_guard<std::mutex> hold(changedLock);
+    ++changed;
+  });
+  SetUpTeams();
+  auto alpha = Joined(1);
+  auto moderator = Moderator();
+  // The team phones show the scores from the moment a moderator keeps them.
+  EXPECT_TRUE(alpha->ReadUntil("scores", "{\"team\":1,\"name\":\"ALPHA\",\"score\":0}"));
+  const auto scores = ScoresBecome({0, 0});
+  ASSERT_EQ(scores.size(), 2u);
+  EXPECT_EQ(scores[1].team, 2);
+  EXPECT_EQ(scores[1].name, "BETA");
+
+  server_.Heard(RoundStart("Sample"));
+  server_.Heard(CellOpened(2, 3, 300, false, boardsource::LayOutBanner("FLIGHTLESS BIRD OF ANTARCTICA"),
+                            "BIRDS     "));
+  ASSERT_TRUE(moderator->ReadUntil("state", "\"value\":300"));
+  struct Step {
+    std::string message;
+    std::vector<long> scores;
+  };
+  for (const Step& step : std::vector<Step>{{"wrong 1", {-300, 0}},
+                                            {"right 2", {-300, 300}},
+                                            {"undo", {-300, 0}},
+                                            {"right 2", {-300, 300}},
+                                            {"score 1 1500", {1500, 300}},
+                                            {"undo", {-300, 300}},
+                                            {"undo", {-300, 0}}}) {
+    ASSERT_TRUE(moderator->Send(step.message)) << step.message;
+    const std::string wanted = "{\"team\":1,\"name\":\"ALPHA\",\"score\":" +
+                               std::to_string(step.scores[0]) + "},{\"team\":2,\"name\":\"BETA\"," +
+                               "\"score\":" + std::to_string(step.scores[1]) + "}";
+    EXPECT_TRUE(alpha->ReadUntil("scores", wanted)) << step.message;
+    // Every change is one new state on the moderator's phone.
+    const auto state = moderator->ReadKind("state");
+    ASSERT_TRUE(state) << step.message;
+    for (int team : {1, 2}) {
+      const std::string score = std::string("\"name\":\"") + (team == 1 ? "ALPHA" : "BETA") +
+                                "\",\"score\":" + std::to_string(step.scores[team - 1]) + ",";
+      EXPECT_NE(state->find(score), std::string::npos) << step.message << ": " << *state;
+    }
+    std::vector<long> now;
+    for (const TeamScore& s : ScoresBecome(step.scores)) now.push_back(s.score);
+    EXPECT_EQ(now, step.scores) << step.message;
+  }
+  // A second Right for the same team on the same clue (a double tap) is refused with a note.
+  ASSERT_TRUE(moderator->Send("wrong 1"));
+  EXPECT_TRUE(moderator->ReadUntil("note", "already scored on this clue"));
+  // A team that does not play cannot be scored.
+  ASSERT_TRUE(moderator->Send("score 3 100"));
+  EXPECT_TRUE(moderator->ReadUntil("note", "team 3 does not play"));
+  {
+    std::lock_guard<std::mutex> hold(changedLock);
+    EXPECT_GE(changed, 8);
+  }
+  // The Daily Double takes the wager the moderator gives.
+  server_.Heard(CellOpened(6, 4, 400, true, "  FRENCH    FRY    COUNTRY   ", "FOOD      "));
+  ASSERT_TRUE(moderator->ReadUntil("state", "\"kind\":\"dd\""));
+  ASSERT_TRUE(moderator->Send("right 2"));
+  EXPECT_TRUE(moderator->ReadUntil("note", "give the wager first"));
+  ASSERT_TRUE(moderator->Send("wager 2 500"));
+  ASSERT_TRUE(moderator->Send("right 2"));
+  EXPECT_TRUE(alpha->ReadUntil("scores", "{\"team\":2,\"name\":\"BETA\",\"score\":500}"));
+  // Stopping forgets the scores.
+  server_.Stop();
+  EXPECT_TRUE(server_.Scores().empty());
+}
+
+TEST_F(ModeratorTest, EachPhoneOnlyWhatItsRoleAllows) {
+  Start();
+  SetUpTeams();
+  auto moderator = Moderator();
+  ASSERT_TRUE(moderator->ReadKind("state"));
+  server_.Heard(CellOpened(1, 1, 100, false, "", "SPACE"));
+  // A team phone that sends the moderator's messages is closed, and nothing is scored.
+  for (const char* message : {"right 1", "score 1 5000", "undo", "wager 1 100"}) {
+    auto phone = JoinedWhileScoring(1);
+    ASSERT_TRUE(phone->Send(message));
+    EXPECT_TRUE(phone->ClosedByServer()) << message;
+  }
+  EXPECT_EQ(server_.Scores()[0].score, 0);
+  // The moderator's phone cannot buzz, pick a team or send anything else.
+  for (const std::string& message : std::vector<std::string>{
+           "buzz 1.0", "team 1", "pong 1.0 2.0", "right 1 100", std::string(100, 'x')}) {
+    auto other = Moderator();
+    ASSERT_TRUE(other->Send(message));
+    EXPECT_TRUE(other->ClosedByServer()) << message;
+  }
+  EXPECT_FALSE(NextPress(300ms)) << "no key was pressed";
+}
+
+TEST_F(ModeratorTest, AFifthModeratorsPhoneReplacesTheFirst) {
+  Start();
+  std::vector<std::unique_ptr<Phone>> moderators;
+  for (int i = 0; i < 4; ++i) {
+    moderators.push_back(Moderator());
+    ASSERT_TRUE(moderators.back()->ReadKind("state")) << i;
+  }
+  auto fifth = Moderator();
+  ASSERT_TRUE(fifth->ReadKind("state"));
+  EXPECT_TRUE(moderators.front()->ClosedByServer());
+  // The others are still told of every change.
+  server_.Heard(RoundStart("Sample"));
+  for (std::size_t i = 1; i < moderators.size(); ++i) {
+    EXPECT_TRUE(moderators[i]->ReadUntil("state", "Sample")) << i;
+  }
+  EXPECT_TRUE(fifth->ReadUntil("state", "Sample"));
+}
+
+TEST_F(ModeratorTest, TheModeratorsPageIsBuiltIn) {
+  Start();
+  auto [status, body] = Fetch(server_.Port(), std::string("/M/") + kModeratorKey);
+  EXPECT_EQ(status, 200);
+  EXPECT_NE(body.find("<title>QUIBBLEX moderator</title>"), std::string::npos);
+  EXPECT_EQ(body.find(kModeratorKey), std::string::npos) << "the page holds no key";
+  EXPECT_EQ(Fetch(server_.Port(), "/M/" + std::string(40, 'A')).first, 404);
+  EXPECT_EQ(Fetch(server_.Port(), "/moderator").first, 404);
 }
 
 }  // namespace
