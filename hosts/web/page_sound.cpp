@@ -88,17 +88,17 @@ void PageSound::WatchClock(Cycles now, const PageAudioClock& clock) {
 
 void PageSound::Start(Cycles now, const PageAudioClock& clock) {
   if (clock.sampleRateHz != sampleRateHz_) {
-    renderedEnd_ = 0;
+    soundQueuedEnd_ = 0;
     bursts_.clear();
     watched_ = false;
   }
   sampleRateHz_ = std::max(1, clock.sampleRateHz);
   synth_.emplace(sampleRateHz_, kSpeakerVolume, RampSamples(sampleRateHz_));
   // A running clock may be rendering its next burst now; a standing one starts where it stands.
-  // Blocks queued before the audio rested may still be ahead of it: after them.
+  // Sound queued before the audio rested may still be ahead of it: after that.
   const std::int64_t first =
       clock.playheadSample + (clock.running ? BurstSamples(clock) + clock.quantumSamples : 0);
-  synth_->Restart(std::max(first, renderedEnd_));
+  synth_->Restart(std::max(first, soundQueuedEnd_));
   timeline_.emplace(sampleRateHz_, 0);
   timeline_->Start(now, std::max(clock.running ? clock.playheadSample + LeadSamples(clock)
                                                : clock.playheadSample,
@@ -110,7 +110,6 @@ void PageSound::Start(Cycles now, const PageAudioClock& clock) {
 }
 
 void PageSound::Rest() {
-  renderedEnd_ = synth_->Position();
   synth_.reset();
   timeline_.reset();
 }
@@ -143,6 +142,9 @@ bool PageSound::Pump(Cycles now, const PageAudioClock& clock, const PlayBlock& p
     const std::int64_t at = synth_->Position();
     const int count = static_cast<int>(std::min(kLongestBlockSamples, queueEnd - at));
     synth_->Render(block_.data(), count);
+    if (std::any_of(block_.begin(), block_.begin() + count, [](float s) { return s != 0; })) {
+      soundQueuedEnd_ = at + count;
+    }
     play(block_.data(), count, at);
   }
   const bool quietSpellOver = now >= soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease);

@@ -33,7 +33,9 @@ class PageSound {
 
   // The audio clock is as `clock` says at machine time `now`: the blocks due go to `play` (its
   // samples, how many, and the sample it starts at). The first call after a rest starts the
-  // audio afresh there; entries that ended meanwhile are dropped. Returns false when the quiet
+  // audio afresh there, after any block with sound still ahead of the clock (blocks of silence
+  // may be overlapped: they need not be queued at all); entries that ended meanwhile are
+  // dropped. Returns false when the quiet
   // spell is over: the page's audio rests until Add asks for it again.
   using PlayBlock = std::function<void(const float* samples, int count, std::int64_t atSample)>;
   bool Pump(Cycles now, const PageAudioClock& clock, const PlayBlock& play);
@@ -61,7 +63,7 @@ class PageSound {
   std::vector<SoundEntry> waiting_;  // came while the audio rested
   Cycles soundEnd_ = 0;              // the end of the last sounding entry
   int sampleRateHz_ = 0;
-  std::int64_t renderedEnd_ = 0;     // the end of the last block rendered before a rest
+  std::int64_t soundQueuedEnd_ = 0;  // the end of the last block with sound handed over
   std::vector<float> block_;
 
   // The bursts the running clock was seen to advance by at once, the latest last.

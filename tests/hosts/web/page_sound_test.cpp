@@ -56,14 +56,21 @@ std::vector<SoundEntry> MusicThenBeep() {
 // What the page queued, sample by sample (absent: nothing queued there).
 struct Played {
   std::map<std::int64_t, float> samples;
+  std::vector<std::int64_t> starts;
   std::int64_t first = -1, end = -1;
   bool contiguous = true;
+  bool overSound = false;  // a block landed on sound queued before
 
   PageSound::PlayBlock Sink() {
     return [this](const float* block, int count, std::int64_t at) {
       if (end >= 0 && at != end) contiguous = false;
       if (first < 0) first = at;
-      for (int i = 0; i < count; ++i) samples[at + i] = block[i];
+      starts.push_back(at);
+      for (int i = 0; i < count; ++i) {
+        auto [it, fresh] = samples.try_emplace(at + i, block[i]);
+        if (!fresh && it->second != 0) overSound = true;
+        it->second = block[i];
+      }
       end = at + count;
     };
   }
@@ -211,12 +218,17 @@ TEST(PageSound, AudioStartsForSoundAndRestsAfterAQuietSpell) {
   EXPECT_NEAR(Sounding(played), 0.4 * kRate, 0.01 * kRate);
 
   // While it rests, sound waits for it; what ended before it runs again is dropped. The audio
-  // clock stood still meanwhile: the new blocks come after the ones queued before the rest.
+  // clock stood still meanwhile, short of the silence queued last: the new blocks start where it
+  // is safe on the clock, over that silence, and never over sound.
   const int before = Sounding(played);
+  const std::size_t blocksBefore = played.starts.size();
+  const std::int64_t playhead = played.end - 700;
   EXPECT_TRUE(sound.Add(Entry(5, 0.2, 440, SoundKind::Tone), kStart + pc::SecondsToCycles(5)));
   EXPECT_TRUE(sound.Add(Entry(10.05, 0.1, 880, SoundKind::Tone), kStart + pc::SecondsToCycles(10)));
-  EXPECT_TRUE(PumpWhile(sound, played, 10, 10.5, played.end - 700));
-  EXPECT_TRUE(played.contiguous);
+  EXPECT_TRUE(PumpWhile(sound, played, 10, 10.5, playhead));
+  ASSERT_GT(played.starts.size(), blocksBefore);
+  EXPECT_EQ(played.starts[blocksBefore], playhead + 480 + 128);
+  EXPECT_FALSE(played.overSound);
   EXPECT_NEAR(Sounding(played) - before, 0.1 * kRate, 0.005 * kRate) << "only the tone still due sounds";
 }
 
