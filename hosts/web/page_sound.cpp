@@ -1,10 +1,12 @@
 // The page's sound in blocks. A browser's audio clock renders its samples in bursts (a few
-// milliseconds' worth at once, on its own thread), so a block handed over now can only start
-// after the burst that may be rendering at this moment: a burst and a quantum past the
-// playhead. The blocks are rendered a short way further, enough to last until the next pump
-// even when it comes a little late; sound due now is placed at the end of that queue, so
-// nothing lands in a block already queued. The timeline follows where that end lies in machine
-// time, as the desktop's follows its device.
+// milliseconds' worth at once, on its own thread; the size as the engine reports it, or as the
+// clock is seen to move), so a block handed over now is sure to be in time only past the burst
+// that may be rendering at this moment: a burst and a quantum past the playhead. The queue goes
+// on from there for one more burst (8 ms at the least), enough until the next pump even when
+// it comes a little late; sound due now is placed a ramp past its end, so nothing lands in a
+// block already queued. A clock that stands (suspended, starting again) renders from where it
+// stands: sound due then starts there. The timeline follows where sound due now goes in
+// machine time, as the desktop's follows its device.
 #include "hosts/web/page_sound.h"
 
 #include <algorithm>
