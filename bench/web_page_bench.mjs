@@ -2,7 +2,8 @@
 // in each of the system's browser engines (Chromium, Firefox ESR, WebKitGTK; headless), and in
 // Chromium, with its own metrics, the CPU the page's main thread takes while the game waits at
 // a prompt (TaskDuration and ScriptDuration over some seconds), with the wake-ups and frames
-// drawn meanwhile.
+// drawn meanwhile. (The browser's CPU at rest in every engine, against a blank page:
+// web_idle_bench.mjs.)
 //
 //   node bench/web_page_bench.mjs [PAGE] [SECONDS] [ENGINES]
 //   (ENGINES: a comma-separated list, all three by default; needs `npm ci` in tests/hosts/web)

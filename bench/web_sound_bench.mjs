@@ -1,13 +1,20 @@
-// Key to sound in the browser page: from a key's event to the start of the tone it makes, on
-// the audio clock, in each browser engine (Chromium, Firefox ESR, WebKitGTK). The game is
-// played to the board with sound on; then each arrow key (once the sounds before are over)
-// moves the highlight with a click, and the page's Web Audio schedule of that click is read in
-// the page: the oscillator's start time on the audio clock minus the audio clock at the key
-// event's time stamp. Also shown: how far ahead of the audio clock the tone was scheduled when
-// the page handed it over, and the output latency the engine adds after that.
+// Key to sound in the browser page, in each browser engine (Chromium, Firefox ESR, WebKitGTK):
+// the game is played to the board with sound on, then arrow keys move the highlight with a
+// click, each once the click before is over: with the audio running (a key soon after the
+// last sound) and after a quiet spell (the page's audio has rested and must start again).
 //
-//   node bench/web_sound_bench.mjs [PAGE] [ENGINES] [PRESSES]
-//   (ENGINES: a comma-separated list, all three by default; needs `npm ci` in tests/hosts/web)
+// What is measured, for each key, from the key event's time stamp (the page's clock):
+//   to the audio clock: until the audio clock renders the click's first sample. The click's
+//     first sample is found in the blocks the page queues (AudioBufferSourceNode.start and the
+//     block's samples), and its audio-clock time is taken to the page's clock by the audio
+//     clock's readings (currentTime against performance.now) once it runs, the freshest one.
+//   heard: until that sample leaves the engine for the sound device, by getOutputTimestamp()
+//     (the engine's own output latency included), where the engine gives a usable one.
+// Also counted: blocks queued for a time the audio clock had already passed (late blocks).
+//
+//   node bench/web_sound_bench.mjs [PAGE] [ENGINES] [KEYS]
+//   (ENGINES: a comma-separated list, all three by default; KEYS per case, 20 by default;
+//   needs `npm ci` in tests/hosts/web)
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -17,78 +24,84 @@ import { engines, launchBrowser } from "../tests/hosts/web/browser.mjs";
 
 const pagePath = process.argv[2] || "build/web/quibblex.html";
 const chosen = (process.argv[3] || engines.join(",")).split(",");
-const presses = Number(process.argv[4] || 11);
+const keys = Number(process.argv[4] || 20);
 
-// Watches the page's audio: the context it makes, every oscillator it starts and stops, and the
-// audio clock at each key event (read in the event's handler, taken back to the event's time
-// stamp on the page's clock). Installed before the first key.
+// Watches the page's audio, installed before the first key: the context it makes, every block
+// it starts (and where in it the first sound is), the key events, and readings of the audio
+// clock after each key.
 function watchAudio() {
   const Base = window.AudioContext || window.webkitAudioContext;
-  const watch = window.__audio = { contexts: [], keys: [], starts: [], lastStop: 0 };
+  const watch = window.__audio = { context: null, keys: [], starts: [], late: 0, readings: [] };
   class Watched extends Base {
     constructor(...args) {
       super(...args);
-      watch.contexts.push(this);
+      watch.context = this;
     }
   }
   window.AudioContext = Watched;
   if (window.webkitAudioContext) window.webkitAudioContext = Watched;
-  const start = OscillatorNode.prototype.start, stop = OscillatorNode.prototype.stop;
-  // How far after the machine's present the game put the tone, as the host hands it over.
-  const sound = QX.sound;
-  QX.sound = function (start, sounding, frequency, now) {
-    watch.machineAhead = start - now;
-    return sound.apply(this, arguments);
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (when = 0, ...rest) {
+    const data = this.buffer.getChannelData(0);
+    let first = -1;
+    for (let i = 0; i < data.length; i++) {
+      if (data[i] !== 0) { first = i; break; }
+    }
+    const c = this.context;
+    if (c.state === "running" && when < c.currentTime) watch.late++;
+    if (first >= 0) watch.starts.push({ at: when + first / c.sampleRate, end: when + data.length / c.sampleRate,
+                                        perf: performance.now() });
+    return start.call(this, when, ...rest);
   };
-  OscillatorNode.prototype.start = function (when = 0) {
-    watch.starts.push({ when, now: this.context.currentTime, machineAhead: watch.machineAhead });
-    return start.call(this, when);
-  };
-  OscillatorNode.prototype.stop = function (when = 0) {
-    watch.lastStop = Math.max(watch.lastStop, when);
-    return stop.call(this, when);
-  };
+  // Readings of the audio clock for a while after each key: the freshest maps audio-clock time
+  // to the page's clock.
+  function read(until) {
+    const c = watch.context;
+    if (c && c.state === "running") {
+      const now = performance.now();
+      const reading = { now, current: c.currentTime };
+      if (c.getOutputTimestamp) {
+        const t = c.getOutputTimestamp();
+        // (An engine's output time stamp is of use only on the page's clock, before now.)
+        if (t.performanceTime > 0 && t.performanceTime <= now + 1 && t.performanceTime > now - 1000) {
+          reading.outContext = t.contextTime;
+          reading.outPerf = t.performanceTime;
+        }
+      }
+      watch.readings.push(reading);
+    }
+    if (performance.now() < until) setTimeout(() => read(until), 2);
+  }
   window.addEventListener("keydown", (e) => {
-    const context = watch.contexts[0];
-    watch.keys.push(context ? context.currentTime - (performance.now() - e.timeStamp) / 1000 : null);
+    watch.keys.push({ stamp: e.timeStamp, starts: watch.starts.length, readings: watch.readings.length });
+    setTimeout(() => read(performance.now() + 600), 2);
   }, true);
 }
 
-// Arrow keys on the board, each once the sounds before have been over for `quietMs`: the key
-// to sound times, how far ahead of the audio clock each click went, and how far after the
-// machine's present the game put it; null when no tone came.
-async function clickRun(page, settled, quietMs) {
-  const arrows = ["ArrowRight", "ArrowDown", "ArrowLeft", "ArrowUp"];
-  const clicks = { keyToSound: [], ahead: [], machineAhead: [] };
-  for (let i = 0; i < presses; i++) {
-    await page.waitFor(() => !window.__audio.contexts.length ||
-                             window.__audio.contexts[0].currentTime > window.__audio.lastStop + 0.05, 30000);
-    await new Promise((resolve) => setTimeout(resolve, quietMs));
-    const before = await page.evaluate(() => [window.__audio.starts.length, window.__audio.keys.length]);
-    await page.press(arrows[i % arrows.length]);
-    await settled();
-    try {
-      await page.waitFor((n) => window.__audio.starts.length > n, 2000, before[0]);
-    } catch (e) {
-      return null;  // the engine gave no running audio
-    }
-    const click = await page.evaluate((n, k) => {
-      const s = window.__audio.starts[n], keyOnAudioClock = window.__audio.keys[k];
-      return { keyToSound: (s.when - keyOnAudioClock) * 1000, ahead: (s.when - s.now) * 1000,
-               machineAhead: s.machineAhead * 1000 };
-    }, before[0], before[1]);
-    for (const what in clicks) clicks[what].push(click[what]);
-  }
-  return clicks;
+// The key's click on the page's clock: [to the audio clock, heard] in ms (heard null where the
+// engine gives no output time stamp), or null when no click came.
+function keyToSound() {
+  const watch = window.__audio;
+  const key = watch.keys[watch.keys.length - 1];
+  const click = watch.starts.slice(key.starts)[0];
+  const readings = watch.readings.slice(key.readings);
+  if (!click || !readings.length) return null;
+  // The audio clock at its freshest: the reading furthest ahead of the page's clock.
+  const offset = Math.max(...readings.map((r) => r.current * 1000 - r.now));
+  const rendered = click.at * 1000 - offset;
+  const out = readings.filter((r) => r.outPerf !== undefined).pop();
+  const heard = out ? out.outPerf + (click.at - out.outContext) * 1000 : null;
+  return [rendered - key.stamp, heard === null ? null : heard - key.stamp];
 }
 
-const median = (list) => {
-  const sorted = list.slice().sort((a, b) => a - b);
-  return sorted.length ? sorted[sorted.length >> 1] : NaN;
-};
+const sorted = (list) => list.slice().sort((a, b) => a - b);
+const median = (list) => sorted(list)[list.length >> 1];
+const p90 = (list) => sorted(list)[Math.min(list.length - 1, Math.ceil(0.9 * list.length) - 1)];
+const ms = (value) => (value === undefined || value === null || Number.isNaN(value) ? "-" : value.toFixed(1));
 
 async function measure(engine, url, work) {
   const browser = await launchBrowser(engine, path.join(work, engine));
+  const rows = [];
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1024, height: 768 });
@@ -103,37 +116,63 @@ async function measure(engine, url, work) {
       await page.press(code);
       await settled();
     }
-    const state = () => page.evaluate(() => window.__audio.contexts.map((c) =>
-        `${c.state}, ${c.sampleRate} Hz, base latency ${(1000 * (c.baseLatency || 0)).toFixed(1)} ms, ` +
-        `output latency ${(1000 * (c.outputLatency || 0)).toFixed(1)} ms`).join("; "));
-    // Clicks after a quiet spell (the page sets its audio clock again after two quiet seconds),
-    // then clicks in a quick run (the clock set once carries on).
-    for (const [label, quietMs] of [["after a quiet spell", 2500], ["in a run of keys", 150]]) {
-      const clicks = await clickRun(page, settled, quietMs);
-      if (!clicks) {
-        console.log(`${browser.version}: no tone was scheduled (audio: ${(await state()) || "none made"})`);
-        break;
+    const arrows = ["ArrowRight", "ArrowDown", "ArrowLeft", "ArrowUp"];
+    for (const [label, quietMs] of [["audio running", 300], ["after a quiet spell", 3000]]) {
+      const rendered = [], heard = [];
+      let missing = 0;
+      const lateBefore = await page.evaluate(() => window.__audio.late);
+      for (let i = 0; i < keys; i++) {
+        await new Promise((resolve) => setTimeout(resolve, quietMs));
+        await page.press(arrows[i % arrows.length]);
+        await settled();
+        await new Promise((resolve) => setTimeout(resolve, 650));  // the readings after the key
+        const result = await page.evaluate(keyToSound);
+        if (!result) {
+          missing++;
+          continue;
+        }
+        rendered.push(result[0]);
+        if (result[1] !== null) heard.push(result[1]);
       }
-      console.log(`${browser.version}, ${label}: key to sound median ${median(clicks.keyToSound).toFixed(1)} ms ` +
-                  `(min ${Math.min(...clicks.keyToSound).toFixed(1)}, max ${Math.max(...clicks.keyToSound).toFixed(1)}, ` +
-                  `${clicks.keyToSound.length} clicks); scheduled ${median(clicks.ahead).toFixed(1)} ms ahead of the ` +
-                  `audio clock, of which ${median(clicks.machineAhead).toFixed(1)} ms the game's own start after ` +
-                  `the machine's present (medians)`);
+      const late = (await page.evaluate(() => window.__audio.late)) - lateBefore;
+      rows.push({ version: browser.version, label, count: rendered.length, missing, late,
+                  rendered: [median(rendered), p90(rendered)],
+                  heard: heard.length ? [median(heard), p90(heard)] : null });
     }
-    console.log(`${browser.version}: audio ${await state()}`);
+    const audio = await page.evaluate(() => {
+      const c = window.__audio.context;
+      return c ? `${c.sampleRate} Hz, base latency ${(1000 * (c.baseLatency || 0)).toFixed(1)} ms, ` +
+                 `output latency ${(1000 * (c.outputLatency || 0)).toFixed(1)} ms` : "none made";
+    });
+    rows.forEach((row) => { row.audio = audio; });
     await page.close();
   } finally {
     await browser.close();
   }
+  return rows;
 }
 
 async function main() {
   const url = pathToFileURL(path.resolve(pagePath)).href;
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibblex-sound-bench-"));
+  const rows = [];
   try {
-    for (const engine of chosen) await measure(engine, url, work);
+    for (const engine of chosen) {
+      rows.push(...await measure(engine, url, work));
+    }
   } finally {
     fs.rmSync(work, { recursive: true, force: true });
+  }
+  console.log(`key to sound, ${keys} keys a case (ms from the key event's time stamp; median / p90)`);
+  console.log("engine                   | case                | to the audio clock | heard          | late blocks | no click");
+  for (const r of rows) {
+    console.log(`${r.version.padEnd(24)} | ${r.label.padEnd(19)} | ` +
+                `${(ms(r.rendered[0]) + " / " + ms(r.rendered[1])).padEnd(18)} | ` +
+                `${(r.heard ? ms(r.heard[0]) + " / " + ms(r.heard[1]) : "-").padEnd(14)} | ` +
+                `${String(r.late).padEnd(11)} | ${r.missing}`);
+  }
+  for (const engine of [...new Set(rows.map((r) => r.version))]) {
+    console.log(`${engine}: audio ${rows.find((r) => r.version === engine).audio}`);
   }
 }
 

@@ -383,8 +383,9 @@ async function checkFullScreen(page) {
 }
 
 // With sound on, the page played the game's synthesised sound on the audio clock: blocks of
-// samples one right after another (a fresh run after the audio rested starts later), sound in
-// some of them, none louder than the speaker's volume, and the audio resting at the end.
+// samples one right after another (a fresh run after the audio rested may start over the
+// silence queued last, never over sound), sound in some of them, none louder than the speaker's
+// volume, and the audio resting at the end.
 async function checkAudio(page) {
   const played = await page.evaluate(() => QX.played);
   if (played.length === 0 && !(await page.evaluate(() => QX.audioRan))) {
@@ -393,8 +394,12 @@ async function checkAudio(page) {
   }
   const sounding = played.filter((b) => b.peak > 0).length;
   check(sounding > 0, `${played.length} blocks played on the audio clock, ${sounding} with sound`);
-  check(played.every((b, i) => i === 0 || b.at >= played[i - 1].at + played[i - 1].count),
-        "no block overlaps the one before it");
+  let soundEnd = -Infinity, overSound = 0;
+  for (const b of played) {
+    if (b.at < soundEnd) overSound++;
+    if (b.peak > 0) soundEnd = Math.max(soundEnd, b.at + b.count);
+  }
+  check(overSound === 0, "no block overlaps sound queued before it");
   const gaps = played.filter((b, i) => i > 0 && b.at !== played[i - 1].at + played[i - 1].count).length;
   const runs = gaps + 1;
   check(runs <= Math.max(1, sounding), `the blocks run back to back (${runs} runs)`);
