@@ -81,6 +81,9 @@ case "$mode" in
     done
     # the board editor, driven through Chromium
     node tests/hosts/web/editor_test.mjs --engine chromium build/web/quibblex.html build/release/bin/quibblex-script
+    # the phones' team page on a phone-sized touch screen, through Chromium, against the real
+    # classroom server on the loopback address
+    node tests/hosts/classroom/team_page_test.mjs build/release/bin/team_page_host
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;
