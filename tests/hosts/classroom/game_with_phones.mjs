@@ -47,9 +47,9 @@ export function startGameWithPhones(program, args) {
 }
 
 // A phone: Chromium at the size of a common phone, touch only.
-export async function phonePage(browser) {
+export async function phonePage(browser, deviceScaleFactor = 2) {
   const page = await browser.newPage();
-  await page.raw.setViewport({ width: 390, height: 844, deviceScaleFactor: 2, isMobile: true,
+  await page.raw.setViewport({ width: 390, height: 844, deviceScaleFactor, isMobile: true,
                                hasTouch: true });
   return page;
 }
