@@ -25,6 +25,15 @@ function check(condition, what) {
   if (!condition) failures++;
 }
 
+// Every text the note line shows from now on ("Sent!" may give way to "first!" within
+// milliseconds, quicker than any polling).
+const watchNote = (page) => page.evaluate(() => {
+  window.notesShown = [];
+  new MutationObserver(() => window.notesShown.push(document.getElementById("note").textContent))
+    .observe(document.getElementById("note"), { childList: true, characterData: true, subtree: true });
+});
+const noteShown = (page, note) => page.waitFor((n) => window.notesShown.includes(n), 3000, note);
+
 const text = (page, selector) => page.evaluate((s) => document.querySelector(s).textContent, selector);
 const shown = (page, selector) =>
   page.evaluate((s) => !document.querySelector(s).classList.contains("hidden"), selector);
@@ -69,9 +78,10 @@ try {
   // ---- Buzzing: sent at once, first! when the game names the team ----
   await game.command("keys enter");  // the first board
   await game.command("keys enter");  // the first cell: its answer, then the buzz-in
+  await watchNote(page);
   const delivered = game.command("phones");
   await page.raw.tap("#buzz");
-  await page.waitFor(() => document.getElementById("note").textContent === "Sent!", 3000);
+  await noteShown(page, "Sent!");
   check(true, "a tap on the button shows \"Sent!\"");
   await delivered;
   check(!game.lines.includes("no press came"), "the press reached the game as team 2's key");
@@ -85,9 +95,10 @@ try {
                              document.getElementById("note").textContent === "", 8000);
     check(await text(page, "#buzz") === "BETA", `${what}: the page joins again by itself, on its team`);
     await game.command("keys space enter");  // back to the board; the next cell's buzz-in
+    await watchNote(page);
     const delivered = game.command("phones");
     await page.raw.tap("#buzz");
-    await page.waitFor(() => document.getElementById("note").textContent === "Sent!", 3000);
+    await noteShown(page, "Sent!");
     await delivered;
     check(!game.lines.includes("no press came"), `${what}: a tap buzzes again and reaches the game`);
     await page.waitFor(() => !document.getElementById("first").classList.contains("hidden"), 5000);
