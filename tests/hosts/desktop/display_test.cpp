@@ -71,6 +71,7 @@ class OffscreenWindow : public testing::Test {
 };
 
 TEST_F(OffscreenWindow, SideBarLettersGoBesideThePictureNeverIntoIt) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window's own picture, as the host's
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   constexpr int kWidth = 1280, kHeight = 720;
   SDL_Window* window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, 0);
