@@ -99,6 +99,9 @@ case "$mode" in
     done
     # the moderator's phone page against the real classroom server, through Chromium
     node tests/hosts/classroom/moderator_page_test.mjs build/release/bin/classroom_moderator_page_server
+    # the phones' team page on a phone-sized touch screen, through Chromium, against the real
+    # classroom server on the loopback address
+    node tests/hosts/classroom/team_page_test.mjs build/release/bin/team_page_host
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;

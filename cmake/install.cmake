@@ -57,7 +57,9 @@ list(TRANSFORM installed_pictures PREPEND ${QUIBBLEX_BIN_DIR}/)
 install(FILES ${installed_pictures} DESTINATION share/quibblex)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/board/boards/ DESTINATION share/quibblex/boards
         FILES_MATCHING PATTERN "*.board" PATTERN "README.md")
+# Two menu entries: the game, and the game with phones as buzzers (--classroom).
 install(FILES ${CMAKE_SOURCE_DIR}/assets/desktop/org.quibblex.quibblex.desktop
+              ${CMAKE_SOURCE_DIR}/assets/desktop/org.quibblex.quibblex.classroom.desktop
         DESTINATION share/applications)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/org.quibblex.quibblex.metainfo.xml
         DESTINATION share/metainfo)

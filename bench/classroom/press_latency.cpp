@@ -46,21 +46,22 @@ int main(int argc, char** argv) {
   }
   const auto start = Clock::now();
   auto phoneMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
-  // The clock pings of a few seconds, answered at once, as the page answers them.
-  auto answerPings = [&](std::chrono::milliseconds during) {
-    const auto until = Clock::now() + during;
-    while (Clock::now() < until) {
-      auto message = phone.Read();
-      if (!message) break;
-      const auto at = message->find("\"t\":");
-      if (message->find("\"ping\"") == std::string::npos || at == std::string::npos) continue;
-      const std::string t = message->substr(at + 4, message->find('}') - at - 4);
-      char pong[64];
-      std::snprintf(pong, sizeof pong, "pong %s %.1f", t.c_str(), phoneMs());
-      phone.Send(pong);
-    }
+  // A clock ping answered at once, as the page answers it; false for any other message.
+  auto answerPing = [&](const std::string& message) {
+    const auto at = message.find("\"t\":");
+    if (message.find("\"ping\"") == std::string::npos || at == std::string::npos) return false;
+    const std::string t = message.substr(at + 4, message.find('}') - at - 4);
+    char pong[64];
+    std::snprintf(pong, sizeof pong, "pong %s %.1f", t.c_str(), phoneMs());
+    phone.Send(pong);
+    return true;
   };
-  answerPings(3500ms);
+  // The clock pings of a few seconds (a ping a second while the phone's clock is new).
+  for (const auto until = Clock::now() + 3500ms; Clock::now() < until;) {
+    auto message = phone.Read();
+    if (!message) break;
+    answerPing(*message);
+  }
 
   std::vector<double> latencies;
   for (int i = 0; i < presses; ++i) {
@@ -76,7 +77,17 @@ int main(int argc, char** argv) {
     latencies.push_back(std::chrono::duration<double, std::milli>(takenAt - sentAt).count());
     hold.unlock();
     queue.Take();
-    answerPings(250ms);  // the receipt and any ping; the throttle allows five presses a second
+    // The receipt (and any ping before it), then the rest of a fifth of a second: the throttle
+    // allows five presses a second. Pings that come meanwhile are answered after the next press.
+    for (;;) {
+      auto message = phone.Read();
+      if (!message) {
+        std::fprintf(stderr, "no receipt for press %d\n", i);
+        return 1;
+      }
+      if (!answerPing(*message)) break;
+    }
+    std::this_thread::sleep_until(sentAt + 250ms);
   }
   std::sort(latencies.begin(), latencies.end());
   auto at = [&](double q) { return latencies[std::min(latencies.size() - 1, static_cast<std::size_t>(q * latencies.size()))]; };

@@ -40,6 +40,9 @@ constexpr auto kRequestTimeout = std::chrono::seconds(10);
 constexpr int kMaxPendingRequests = 128;
 constexpr std::size_t kMaxQueuedMessages = 32;  // a phone that stops reading is closed past this
 constexpr auto kPingEvery = std::chrono::milliseconds(1000);
+// A phone's clock is pinged every second until it has this many answers, then every fifth
+// second: idle phones wake the server a few times a second, not once a second each.
+constexpr int kSettlingPings = 10, kSettledPingRounds = 5;
 constexpr double kMessagesPerSecond = 20, kMessageBurst = 40;
 constexpr double kBuzzesPerSecond = 5, kBuzzBurst = 3;
 constexpr int kDroppedBeforeClose = 200;
@@ -88,6 +91,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   int nextRequestId = 1;
   int pendingRequests = 0;
   int nextPhoneId = 1;
+  int pingRound = 0;
   int teamCount = 0;
   std::array<std::string, 4> teamKey;
   std::array<std::string, 4> teamName;
@@ -196,6 +200,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   void LeaveTeam() { team_ = 0; }
   int Id() const { return id_; }
   bool Moderator() const { return moderator_; }
+  int Pongs() const { return pongs_; }
 
  private:
   void Read() {
@@ -246,6 +251,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
         Send("{\"kind\":\"sent\"}");
         break;
       case PhoneMessage::Kind::Pong:
+        ++pongs_;
         server_->order.Clock(id_).AddExchange(message->serverMs, message->phoneMs, now);
         break;
     }
@@ -284,6 +290,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   int id_;
   bool moderator_;
   int team_ = 0;
+  int pongs_ = 0;
   bool open_ = false;
   bool closing_ = false;
   bool dropped_ = false;
@@ -493,7 +500,10 @@ void Server::Impl::ScheduleRelease() {
 void Server::Impl::Ping() {
   char message[64];
   std::snprintf(message, sizeof message, "{\"kind\":\"ping\",\"t\":%.1f}", NowMs());
-  Broadcast(message);
+  ++pingRound;
+  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
+    if (phone->Pongs() < kSettlingPings || pingRound % kSettledPingRounds == 0) phone->Send(message);
+  }
   pingTimer.expires_after(kPingEvery);
   pingTimer.async_wait([self = shared_from_this()](beast::error_code error) {
     if (!error) self->Ping();

@@ -1,9 +1,11 @@
-// The classroom network of the desktop game, when the build has it.
+// The classroom network of the desktop game, when the build has it, and the teams' scores in
+// the window's side bars.
 #include "hosts/desktop/classroom_start.h"
 
 #include "hosts/shared/gamelisteners.h"
 
 #include <iostream>
+#include <vector>
 
 #include "app/program.h"
 
@@ -16,7 +18,23 @@
 #include "hosts/classroom/server.h"
 #include "pc/machine.h"
 
+namespace {
+
+// The teams' names and scores in the side bars of the window. `scores`: items with a team (1-3),
+// a name and a score, as the server's scorebook gives them; from any thread.
+template <class Scores>
+void ShowScoresInSideBars(pc::SdlHost& host, const Scores& scores) {
+  std::vector<pc::TeamScoreText> teams;
+  for (const auto& team : scores) {
+    teams.push_back({team.team, team.name, static_cast<long>(team.score)});
+  }
+  host.SetSideBarLines(pc::TeamScoreLines(teams));
+}
+
+}  // namespace
+
 int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) {
+
   classroom::PressQueue presses;
   classroom::Server server(presses);
   classroom::GameBridge bridge(server, presses);
@@ -42,6 +60,8 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
   host.SetWindowTitle("QUIBBLEX - phones: " + join.page + " - room code " + join.code);
   host.SetExtraInput([&bridge] { bridge.DeliverPresses(pc::M().keyboard); });
   pc::AddGameEventListener(&bridge);
+  // The scorebook's teams and scores (each team at 0 from its setup on), in the side bars.
+  server.OnScoresChanged([&host, &server] { ShowScoresInSideBars(host, server.Scores()); });
 
   int status = 0;
   try {
@@ -56,6 +76,8 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
   pc::RemoveGameEventListener(&bridge);
   host.SetExtraInput(nullptr);
   server.Stop();
+  server.OnScoresChanged(nullptr);
+  host.SetSideBarLines({});
   return status;
 }
 

@@ -1,5 +1,5 @@
 // The check on SDL's video driver, SDL's video started without the libraries' own words,
-// and the frame drawn into the window's surface.
+// and the frame drawn into the window's surface with the side bars' lines beside it.
 #include "hosts/desktop/sdl_display.h"
 
 #include <SDL.h>
@@ -48,6 +48,31 @@ void PopulateWritable(void* start, std::size_t bytes) {
   (void)start;
   (void)bytes;
 #endif
+}
+
+// The letters of `lines` in the side bars of `surface` (already black there): each bar with
+// letters is made in `scratch` and converted into the window's own pixel format.
+void DrawSideBars(SDL_Surface* surface, const ScreenRect& picture,
+                  const std::vector<SideBarLine>& lines, std::vector<std::uint32_t>& scratch) {
+  if (lines.empty()) return;
+  const std::vector<PlacedLine> placed = PlaceSideBarLines(surface->w, surface->h, picture, lines);
+  for (const BarSide side : {BarSide::Left, BarSide::Right}) {
+    const ScreenRect bar = SideBarRect(surface->w, surface->h, picture, side);
+    bool any = false;
+    for (const PlacedLine& line : placed) {
+      any = any || (line.box.x >= bar.x && line.box.x < bar.x + bar.width);
+    }
+    if (!any || bar.width <= 0 || bar.height <= 0) continue;
+    scratch.assign(static_cast<std::size_t>(bar.width) * bar.height, 0);
+    DrawPlacedLines(placed, bar, scratch.data(), bar.width);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    auto* origin = static_cast<std::uint8_t*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(bar.y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(bar.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(bar.width, bar.height, SDL_PIXELFORMAT_RGB888, scratch.data(),
+                      bar.width * 4, surface->format->format, origin, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  }
 }
 
 }  // namespace
@@ -100,7 +125,8 @@ int StartVideoQuietly() {
   return result;
 }
 
-bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& memory) {
+bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& memory,
+                      const std::vector<SideBarLine>& sideBarLines) {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (surface == nullptr || frame.width <= 0 || frame.height <= 0) return false;
   const bool fresh = surface->pixels != memory.populated;
@@ -121,6 +147,7 @@ bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& mem
   for (const SDL_Rect& bar : bars) {
     if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
   }
+  DrawSideBars(surface, r, sideBarLines, memory.barScratch);
 
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
   auto* origin = static_cast<std::uint8_t*>(surface->pixels) +

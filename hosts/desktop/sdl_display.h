@@ -1,7 +1,8 @@
 // The window's picture. Whether the video driver SDL settled on shows the user a picture:
 // without a display SDL may fall back quietly to a driver that draws into memory only
 // ("offscreen", "dummy"); the game must then report that colour graphics are missing, unless the
-// user asked for that driver. And the drawing of a frame into the window by sharp scaling.
+// user asked for that driver. And the drawing of a frame into the window by sharp scaling, with
+// lines of text in the side bars of a wider window.
 #pragma once
 #include <SDL.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "hosts/shared/render.h"
+#include "hosts/shared/sidebars.h"
 
 namespace pc {
 
@@ -25,6 +27,7 @@ int StartVideoQuietly();
 // What drawing into the window keeps between pictures.
 struct PictureMemory {
   std::vector<std::uint32_t> scratch;  // for a window whose pixels are not 0x00RRGGBB words
+  std::vector<std::uint32_t> barScratch;  // a side bar's letters before they go to the window
   const void* populated = nullptr;     // the window picture whose memory is already in place
 };
 
@@ -33,7 +36,9 @@ struct PictureMemory {
 // picture is made in place, with no texture or copy between, and a fresh window picture's
 // memory is set up in one go before it is written (on a virtual machine every first touch of a
 // page can cost as much as drawing it): the first picture comes as soon as it can. False when
-// the window has no picture to draw into.
-bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& memory);
+// the window has no picture to draw into. `sideBarLines` go into the bars beside the picture
+// (sidebars.h); without them the bars are plain black.
+bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& memory,
+                      const std::vector<SideBarLine>& sideBarLines = {});
 
 }  // namespace pc

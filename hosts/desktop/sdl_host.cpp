@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -91,6 +92,12 @@ struct SdlHost::State {
   void HandleKeyDown(const SDL_KeyboardEvent& key);
   std::function<void()> extraInput;
 
+  // The side bars' lines: set from any thread, taken by the next picture.
+  std::mutex sideBarLock;
+  std::vector<SideBarLine> sideBarLinesSet;
+  bool sideBarLinesChanged = false;
+  std::vector<SideBarLine> sideBarLines;
+  void TakeSideBarLines();
 };
 
 // ---- Window ---------------------------------------------------------------------------------
@@ -138,7 +145,16 @@ void SdlHost::State::FinishFullscreen() {
   mustPresent = true;
 }
 
+void SdlHost::State::TakeSideBarLines() {
+  std::lock_guard<std::mutex> hold(sideBarLock);
+  if (!sideBarLinesChanged) return;
+  sideBarLinesChanged = false;
+  sideBarLines = sideBarLinesSet;
+  mustPresent = true;
+}
+
 void SdlHost::State::Present(bool blinkOn) {
+  TakeSideBarLines();
   const Video& video = M().video;
   const bool changed = screen.Changed(video, blinkOn);
   if (!mustPresent && !changed) return;
@@ -148,7 +164,7 @@ void SdlHost::State::Present(bool blinkOn) {
 
   if (!firstPictureShown) TraceStartupStep("drawn");
   // Sharp scaling: each PC pixel a block of whole screen pixels, smoothed into the 4:3 picture.
-  if (!DrawSharpPicture(window, frame, pictureMemory)) return;
+  if (!DrawSharpPicture(window, frame, pictureMemory, sideBarLines)) return;
 
   if (!firstPictureShown) {
     firstPictureShown = true;
@@ -301,6 +317,16 @@ void SdlHost::WakeFromAnyThread() {
 
 void SdlHost::SetWindowTitle(const std::string& title) {
   if (state_->window != nullptr) SDL_SetWindowTitle(state_->window, title.c_str());
+}
+
+void SdlHost::SetSideBarLines(std::vector<SideBarLine> lines) {
+  {
+    std::lock_guard<std::mutex> hold(state_->sideBarLock);
+    if (lines == state_->sideBarLinesSet) return;
+    state_->sideBarLinesSet = std::move(lines);
+    state_->sideBarLinesChanged = true;
+  }
+  WakeFromAnyThread();
 }
 
 void SdlHost::Idle(IdleReason reason, Cycles until) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/shared/sidebars.h"
 #include "pc/host.h"
 
 namespace pc {
@@ -37,6 +38,9 @@ class SdlHost : public Host {
   static void WakeFromAnyThread();
   // The window's title (the game's name alone by default).
   void SetWindowTitle(const std::string& title);
+  // Lines of text in the bars beside the picture of a wider window (the teams' scores); none by
+  // default. From any thread: an idle host wakes and draws them with the picture.
+  void SetSideBarLines(std::vector<SideBarLine> lines);
 
  private:
   struct State;

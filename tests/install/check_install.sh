@@ -28,6 +28,7 @@ for f in bin/quibblex bin/quibblex-boards \
          share/quibblex/quib1.drw share/quibblex/quib2.drw share/quibblex/quib3.drw \
          share/quibblex/SQ.BRD share/quibblex/DQ.BRD share/quibblex/boards/Sample.board \
          share/applications/org.quibblex.quibblex.desktop \
+         share/applications/org.quibblex.quibblex.classroom.desktop \
          share/metainfo/org.quibblex.quibblex.metainfo.xml \
          share/icons/hicolor/48x48/apps/quibblex.png share/icons/hicolor/256x256/apps/quibblex.png \
          share/man/man6/quibblex.6.gz share/man/man6/quibblex-boards.6.gz; do
@@ -40,8 +41,10 @@ for page in quibblex quibblex-boards; do
              "$prefix/share/man/man6/$page.6.gz" 2>&1 >/dev/null) || fail "man $page does not render"
   [ -z "$warnings" ] || fail "man $page: $warnings"
 done
-desktop-file-validate "$prefix/share/applications/org.quibblex.quibblex.desktop" \
-  || fail "the desktop entry does not validate"
+for entry in org.quibblex.quibblex org.quibblex.quibblex.classroom; do
+  desktop-file-validate "$prefix/share/applications/$entry.desktop" \
+    || fail "the desktop entry $entry does not validate"
+done
 appstreamcli validate --no-net "$prefix/share/metainfo/org.quibblex.quibblex.metainfo.xml" >/dev/null \
   || fail "the metainfo does not validate"
 "$prefix/bin/quibblex" --version | grep -q '^quibblex ' || fail "installed quibblex --version"
@@ -68,6 +71,9 @@ root=$work/root/usr
 exec_line=$(sed -n 's/^Exec=//p' "$root/share/applications/org.quibblex.quibblex.desktop")
 [ "$(PATH="$root/bin:$PATH" command -v "${exec_line%% *}")" = "$root/bin/quibblex" ] \
   || fail "the menu entry's Exec ($exec_line) is not the packaged game"
+# The second entry starts the same game with phones as buzzers.
+[ "$(sed -n 's/^Exec=//p' "$root/share/applications/org.quibblex.quibblex.classroom.desktop")" \
+  = "$exec_line --classroom" ] || fail "the phones' menu entry does not start $exec_line --classroom"
 # The desktop matches the game's window to its menu entry (name and icon) by the window's class.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/share/applications/org.quibblex.quibblex.desktop")
 [ -n "$wm_class" ] || fail "the menu entry names no StartupWMClass"
