@@ -1,6 +1,8 @@
 // The README's pictures of phones as buzzers: the join screen with phones joining, the team
-// page on a phone (picking a team, and the button after the game named the team), and the
-// board in a 16:9 window with the teams' scores in the side bars. A game with phones runs on
+// page on a phone (picking a team, and the button after the game named the team), the
+// moderator's page on a phone (a clue with its response, the team named and the phones' order,
+// the team's answer judged Right), and the board in a 16:9 window with the scores the moderator
+// keeps in the side bars. A game with phones runs on
 // the headless host with the real server on the loopback address (team_page_host); the phones
 // are headless Chromium at phone size. The join screen shows a typical classroom address.
 //
@@ -35,6 +37,7 @@ let browser = null;
 let status = 0;
 try {
   const port = Number((await game.next(/^port \d+$/)).split(" ")[1]);
+  const moderatorKey = (await game.next(/^moderator \S+$/)).split(" ")[1];
   await game.next(/^ready$/);  // the join screen
   browser = await launchBrowser("chromium", path.join(work, "profile"));
   const url = `http://127.0.0.1:${port}/?code=${code}`;
@@ -54,6 +57,9 @@ try {
   await game.command(`picture ${path.join(outdir, "join.png")}`);
 
   await game.command("keys enter");  // on to the setup
+  const moderator = await phonePage(browser, 1);
+  await moderator.goto(`http://127.0.0.1:${port}/M/${moderatorKey}`);
+  await until(moderator, () => document.getElementById("status").textContent === "connected");
   await game.command("keys 3 a a l p h a enter space b b e t a enter space c g a m m a enter space n n");
   const chooser = phones[3];
   await until(chooser, () => [...document.querySelectorAll("#teamButtons button")]
@@ -70,9 +76,19 @@ try {
   await delivered;
   await until(buzzer, () => !document.getElementById("first").classList.contains("hidden"));
   await buzzer.raw.screenshot({ path: path.join(outdir, "phone_buzz.png") });
+  const second = phones[0];  // team 1 presses too, a moment later
+  await second.raw.bringToFront();
+  await second.raw.tap("#buzz");
+  await moderator.raw.bringToFront();
+  await until(moderator, () => document.querySelector('[data-team="2"]')?.classList.contains("named") &&
+                               document.getElementById("order").textContent.includes("ALPHA"));
+  await moderator.raw.tap('[data-team="2"] .right');
+  await until(moderator, () => document.querySelector('[data-team="2"] .score').textContent !== "0");
+  await moderator.raw.screenshot({ path: path.join(outdir, "phone_moderator.png") });
   await game.command("keys space");  // back to the board
-  await game.command(`picture ${path.join(outdir, "side_bars.png")} 1280x720 100 300 0`);
-  console.log(`phone pictures: join, phone_teams, phone_buzz and side_bars written to ${outdir}`);
+  await game.command(`picture ${path.join(outdir, "side_bars.png")} 1280x720`);
+  console.log("phone pictures: join, phone_teams, phone_buzz, phone_moderator and side_bars " +
+              `written to ${outdir}`);
 } catch (error) {
   console.error(`phone pictures: ${error.stack}`);
   status = 1;

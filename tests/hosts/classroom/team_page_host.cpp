@@ -4,7 +4,8 @@
 //
 //   team_page_host ROOM_CODE [--join ADDRESS]
 //
-// It prints "port N" once the server listens, then "ready" each time it waits for the next
+// It prints "port N" and "moderator KEY" (the moderator's link is /M/KEY) once the server
+// listens, then "ready" each time it waits for the next
 // command. With --join the join screen comes first, showing ADDRESS as the page to open and
 // the phones as they join (counted live by the server); "keys enter" goes on to the setup.
 // Commands:
@@ -12,9 +13,9 @@
 //   phones       waits (10 s at most) for a phone's press and hands it to the game as its team's key
 //   drop         cuts every phone's connection: the server stops and listens again on its port,
 //                with the same room code and teams
-//   picture FILE [WIDTHxHEIGHT [SCORE...]]
+//   picture FILE [WIDTHxHEIGHT]
 //                writes the screen as a PNG picture; with a window size, the picture as the desktop
-//                window of that size shows it, with the teams and these scores in its side bars
+//                window of that size shows it, with the moderator's scores in its side bars
 //   end          (or the end of the input) ends the run
 #include <chrono>
 #include <condition_variable>
@@ -90,8 +91,9 @@ class TeamMemory : public GameEventListener {
   classroom::GameBridge& bridge_;
 };
 
-// "picture FILE [WIDTHxHEIGHT [SCORE...]]": the screen, alone or in a window with side bars.
-void WritePicture(const std::string& arguments, const std::vector<GameEvent>& teams) {
+// "picture FILE [WIDTHxHEIGHT]": the screen, alone or in a window with the scores the
+// moderator keeps in its side bars.
+void WritePicture(const std::string& arguments, const std::vector<classroom::TeamScore>& teams) {
   std::istringstream words(arguments);
   std::string file, size;
   words >> file >> size;
@@ -108,10 +110,8 @@ void WritePicture(const std::string& arguments, const std::vector<GameEvent>& te
                    window.pixels.data() + std::size_t(r.y) * width + r.x, r.width, r.height,
                    width);
     std::vector<pc::TeamScoreText> scores;
-    for (const GameEvent& team : teams) {
-      long score = 0;
-      words >> score;
-      scores.push_back({team.team, team.name, score});
+    for (const classroom::TeamScore& team : teams) {
+      scores.push_back({team.team, team.name, team.score});
     }
     pc::DrawPlacedLines(pc::PlaceSideBarLines(width, height, r, pc::TeamScoreLines(scores)),
                         {0, 0, width, height}, window.pixels.data(), width);
@@ -152,7 +152,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.port = server.Port();
+  options.moderatorKey = server.ModeratorKey();  // the same link after a "drop"
   std::cout << "port " << server.Port() << std::endl;
+  std::cout << "moderator " << server.ModeratorKey() << std::endl;
   CommandLines commands;
 
   pc::HeadlessHost host;
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
       for (const GameEvent& team : memory.teams) server.SetTeam(team.team, team.key, team.name);
       h.At([] {});
     } else if (command == "picture") {
-      WritePicture(rest, memory.teams);
+      WritePicture(rest, server.Scores());
       h.At([] {});
     } else {
       std::cout << "unknown command: " << line << std::endl;
