@@ -8,11 +8,14 @@ The game runs on a virtual X display (Xvfb) and a PulseAudio server of its own (
 null sink), recorded with parec; keys are typed through the X server's XTEST extension. After
 the setup (three teams, sound on) and the board's opening sounds, the cursor moves N times with
 the audio device open (0.5 s apart), then N times after a quiet spell of S seconds each (the
-device and the audio subsystem let go). Prints min / median / max per series, and the clicks
-that came out longer than their tones (a hole: the device ran dry or opened mid-effect).
+device and the audio subsystem let go). Prints min / median / 90th percentile / max per
+series, the clicks that came out longer than their tones (a hole: the device ran dry or opened
+mid-effect), the machine's load, the device buffers the game used and how often the device or
+the sound server ran dry (from the game's audio trace and the server's log).
 --load N keeps N processes spinning meanwhile.
 """
 import argparse
+import math
 import multiprocessing
 import os
 import statistics
@@ -87,13 +90,36 @@ def latencies(recording, sent):
     return found, holes
 
 
+def percentile(sorted_values, share):
+    """The value below which `share` of them lie (nearest rank)."""
+    return sorted_values[max(1, math.ceil(len(sorted_values) * share)) - 1]
+
+
 def report(name, values, holes, keys):
     if not values:
         print(f"{name}: no click heard")
         return
     v = sorted(values)
     print(f"{name}: key to sound min {v[0]:.1f} ms, median {statistics.median(v):.1f} ms, "
-          f"max {v[-1]:.1f} ms; {len(v)} of {keys} clicks heard, {holes} with a hole", flush=True)
+          f"p90 {percentile(v, 0.9):.1f} ms, max {v[-1]:.1f} ms; {len(v)} of {keys} clicks "
+          f"heard, {holes} with a hole", flush=True)
+
+
+def trace_summary(path, server):
+    """The device buffers the game opened, and how often its device or the server ran dry."""
+    buffers, behind = [], 0
+    try:
+        with open(path) as f:
+            for line in f:
+                words = line.split()
+                if len(words) > 2 and words[1] == "opened":
+                    buffers.append(words[2].split("=")[1])
+                elif len(words) > 1 and words[1] == "behind":
+                    behind += 1
+    except FileNotFoundError:
+        pass
+    return (f"{len(buffers)} devices opened, buffers {' '.join(buffers)} samples; the device "
+            f"fell behind {behind} times; the server ran dry {len(server.underrun_times())} times")
 
 
 def main():
@@ -110,7 +136,7 @@ def main():
 
     spinners = [multiprocessing.Process(target=spin, daemon=True) for _ in range(args.load)]
     with tempfile.TemporaryDirectory(prefix="qx-keysound-") as tmp:
-        server = PulseServer(tmp)
+        server = PulseServer(tmp, debug_log=True)
         if not server.start():
             sys.exit("PulseAudio does not start:\n" + server.log_tail())
         display = VirtualDisplay(args.size)
@@ -118,8 +144,10 @@ def main():
         process = None
         try:
             env = server.environment()
+            audio_trace = os.path.join(tmp, "audio-trace")
             env.update({"DISPLAY": display.display, "SDL_AUDIODRIVER": "pulseaudio",
-                        "QUIBBLEX_STARTUP_TRACE": os.path.join(tmp, "trace")})
+                        "QUIBBLEX_STARTUP_TRACE": os.path.join(tmp, "trace"),
+                        "QUIBBLEX_AUDIO_TRACE": audio_trace})
             process = subprocess.Popen([args.game, "--window"], env=env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             wait_for_step(os.path.join(tmp, "trace"), "picture", process)
@@ -131,6 +159,7 @@ def main():
             wait_for_quiet(recording, 1.0)
             for spinner in spinners:
                 spinner.start()
+            load_before = os.getloadavg()
             press(display, "Right")  # the device opens
             time.sleep(0.5)
             open_sent = series(display, recording, args.keys, 0.5)
@@ -139,10 +168,14 @@ def main():
             time.sleep(0.5)
             for spinner in spinners:
                 spinner.terminate()
-            print(f"{args.keys} keys each; {args.load} spinning processes")
+            load_after = os.getloadavg()
+            print(f"{args.keys} keys each; {args.load} spinning processes; load "
+                  f"{load_before[0]:.1f} before, {load_after[0]:.1f} after "
+                  f"({os.cpu_count()} processors)")
             report("device open", *latencies(recording, open_sent), args.keys)
             report(f"after {args.quiet_seconds:g} s of quiet", *latencies(recording, quiet_sent),
                    args.keys)
+            print(trace_summary(audio_trace, server))
             display.key("F4")
             try:
                 _, err = process.communicate(timeout=10)

@@ -384,9 +384,9 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
       audio.trace_.Put(SdlAudioTrace::Event::Lead, audio.steadyLead_);
     }
     if (!audio.timelineStarted_) {
-      // The sound server may lose the beginning of a new stream as it takes it up: the first
-      // sound waits two buffers (about 20 ms) into it.
-      audio.timeline_->HoldBackUntil(position + 2 * std::int64_t{count});
+      // The sound server may lose the first few milliseconds of a new stream as it takes it up
+      // (up to 5 ms were seen): the first sound waits 10 ms into it.
+      audio.timeline_->HoldBackUntil(position + rateHz / 100);
     }
     audio.timeline_->Start(now, position);
     audio.timelineStarted_ = true;

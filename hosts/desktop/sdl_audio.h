@@ -7,7 +7,7 @@
 // buffer is short (about 10 ms), and the lead (how far ahead a sound due now is put) follows
 // the buffer the device really gave, with a buffer more for the first sound after an opening
 // (a new device takes its first buffers in a burst), which also never starts within the first
-// two buffers of the new stream (the sound server can lose them). A device that runs dry (a busy machine)
+// 10 ms of the new stream (the sound server can lose them). A device that runs dry (a busy machine)
 // is opened again with a buffer twice as long in the next silence, so a busy machine plays its
 // sounds a little later rather than with holes; after a quiet while without running dry the
 // buffer shortens again.

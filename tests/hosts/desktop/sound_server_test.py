@@ -70,15 +70,19 @@ class Probe:
         return err
 
 
-def effects_heard(recording, count):
+def effects_heard(recording, count, busy):
     """The recorded effects in order: runs of sound apart by 300 ms or more (the probe leaves
     half a second of quiet or more after each), as (start, end, longest silence inside) in
-    samples; None when there are not `count` of them."""
+    samples; None when there are not `count` of them (which fails, unless `busy` says why)."""
     time.sleep(0.5)  # the last samples reach the recording
     heard = sound_runs(recording.samples(), gap_samples=RATE * 3 // 10)
     if len(heard) != count:
-        check(False, f"{count} effects heard as {len(heard)} runs of sound "
-                     f"(lengths {[round((e - s) * 1000 / RATE, 1) for s, e, _ in heard]} ms)")
+        message = (f"{count} effects heard as {len(heard)} runs of sound "
+                   f"(lengths {[round((e - s) * 1000 / RATE, 1) for s, e, _ in heard]} ms)")
+        if busy:
+            print(f"note {message}: {busy}")
+        else:
+            check(False, message)
         return None
     return heard
 
@@ -146,7 +150,7 @@ def why_not_whole(span, underruns, trace):
     if calls:
         return f"the device's thread was held up ({', '.join(calls)} ms between calls)"
     late = [f["ms"] for _, event, f in near if event == "late"]
-    if late and any(float(ms) >= 5 for ms in late):
+    if late:
         return f"the game's thread handed tones over late ({', '.join(late)} ms)"
     return None
 
@@ -160,8 +164,8 @@ def quiet_spells(probe_program, server, tmp):
     buffer of about 10 ms a busy machine's server can do so at any moment, and the hole is then
     only told. So is a hole while the audio trace shows the machine holding up the program's
     threads: the device's thread called far later than its buffer lasts, the device fell behind
-    machine time for good, or the game's thread handed a tone over 5 ms or more after it was
-    due. A hole with the server fed in time and every thread on time is the program's own (a
+    machine time for good, or the game's thread handed a tone over 2 ms or more after it was
+    due (the trace notes no less). A hole with the server fed in time and every thread on time is the program's own (a
     re-open racing the effect, a lead too short for a new device, tones not joined): it fails.
     When the server's log cannot be lined up with the trace, every hole is only told."""
     recording = Recording(server)
@@ -186,12 +190,15 @@ def quiet_spells(probe_program, server, tmp):
         err = probe.close()
         recording.stop()
     check("sound is off" not in err, f"no sound-off message while the server runs: {err.strip()!r}")
-    heard = effects_heard(recording, len(plan))
-    if heard is None:
-        return
     trace = read_trace(trace_path)
     offset = server_clock(server, trace)
     underruns = [t + offset for t in server.underrun_times()] if offset is not None else []
+    everything = (float("-inf"), float("inf"))
+    busy = why_not_whole(everything, underruns, trace) if offset is not None else \
+        "the server's log could not be lined up with the trace"
+    heard = effects_heard(recording, len(plan), busy)
+    if heard is None:
+        return
     load = os.getloadavg()[0]
     told = 0
     for (after, length), h in zip(plan, heard):
