@@ -18,6 +18,7 @@ import argparse
 import math
 import multiprocessing
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -82,6 +83,7 @@ def latencies(recording, sent):
         last = min(len(samples), recording.index_at(when + 0.5))
         onset = next((i for i in range(first, last) if abs(samples[i]) > ONSET_LEVEL), None)
         if onset is None:
+            print(f"no click within 0.5 s of the key sent at {when:.3f} (monotonic)")
             continue
         found.append((recording.arrival_of(onset) - when) * 1000.0)
         runs = sound_runs(samples[onset:min(len(samples), onset + RATE // 5)])
@@ -130,6 +132,7 @@ def main():
     parser.add_argument("--quiet-seconds", type=float, default=3.0)
     parser.add_argument("--load", type=int, default=0)
     parser.add_argument("--size", default="1280x1024")
+    parser.add_argument("--trace-out", help="keep the game's audio trace in this file")
     args = parser.parse_args()
     if missing_tools():
         sys.exit(f"needs {', '.join(missing_tools())} (Debian: pulseaudio pulseaudio-utils)")
@@ -176,6 +179,8 @@ def main():
             report(f"after {args.quiet_seconds:g} s of quiet", *latencies(recording, quiet_sent),
                    args.keys)
             print(trace_summary(audio_trace, server))
+            if args.trace_out and os.path.exists(audio_trace):
+                shutil.copyfile(audio_trace, args.trace_out)
             display.key("F4")
             try:
                 _, err = process.communicate(timeout=10)

@@ -29,13 +29,17 @@ constexpr double kWantedBufferSeconds = 0.01;
 constexpr double kFirstBackoffSeconds = 1.0;
 constexpr double kLongestBackoffSeconds = 8.0;
 // A device that ran dry is opened again with a buffer twice as long, up to this many samples
-// (43 ms at 48 kHz), in a silence of at least kRegrowQuietSeconds; a device opened after this
-// long without running dry gets a buffer half as long again, down to the wanted one.
-constexpr int kLongestBufferSamples = 2048;
+// (21 ms at 48 kHz: a key still sounds within about 50 ms), in a silence of at least
+// kRegrowQuietSeconds; a device opened after this long without running dry gets a buffer half
+// as long again, down to the wanted one. Longer buffers did not help where they were tried: a
+// machine that holds the audio thread up for longer than 20 ms held it up for 70 ms too.
+constexpr int kLongestBufferSamples = 1024;
 constexpr double kRegrowQuietSeconds = 0.25;
 constexpr double kShrinkAfterSeconds = 30.0;
 // The calls of a new device that take the longer lead of its first sound.
 constexpr int kPreRollCalls = 4;
+// A dry run seen within this many calls after the last that had sound may have cut into it.
+constexpr int kDryRunCallsHeard = 2 * 8 + 2;
 // Entries that ended this long before the device came up are not played late.
 constexpr double kStaleSeconds = 0.25;
 
@@ -175,6 +179,7 @@ void SdlAudio::Tend(Cycles now) {
   phase_ = Phase::Closing;
   reopen_ = regrowNow;
   regrow_ = false;
+  trace_.Line(regrowNow ? "closing for a longer buffer" : "closing");
   wake_.notify_all();
 }
 
@@ -246,8 +251,9 @@ void SdlAudio::Worker() {
     }
     if (phase_ == Phase::Closing || phase_ == Phase::Open) {  // Open: the host goes
       hold.unlock();
+      const Cycles closing = now_();
       CloseDevice();
-      trace_.Line("closed");
+      trace_.Line("closed took=%.1f", CyclesToSeconds(now_() - closing) * 1000.0);
       hold.lock();
       if (lostWhileOpen_) {
         lostWhileOpen_ = false;
@@ -311,6 +317,7 @@ bool SdlAudio::OpenDevice() {
     timeline_.emplace(obtained.freq, lead + obtained.samples);
     steadyLead_ = lead;
     callsSinceOpen_ = 0;
+    lastSoundingCall_ = -kDryRunCallsHeard - 1;
     dryRunWatch_.emplace(obtained.freq, obtained.samples);
     timelineStarted_ = false;
     holeSamplesTraced_ = 0;
@@ -372,8 +379,12 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
   ++audio.callsSinceOpen_;
   const std::int64_t elapsed = std::llround(CyclesToSeconds(now - audio.firstCall_) * rateHz);
   if (const std::int64_t fell = audio.dryRunWatch_->Call(position, elapsed)) {
-    audio.dryRuns_.fetch_add(1);
-    audio.trace_.Put(SdlAudioTrace::Event::Behind, fell);
+    // Only a dry run that may have cut into sound counts (the watch sees it up to two of its
+    // windows late): one in silence is heard by nobody, and a longer buffer costs every sound
+    // some lead.
+    const bool heard = audio.callsSinceOpen_ - audio.lastSoundingCall_ <= kDryRunCallsHeard;
+    if (heard) audio.dryRuns_.fetch_add(1);
+    audio.trace_.Put(SdlAudioTrace::Event::Behind, fell, heard ? 1 : 0);
   }
   if (!audio.timelineStarted_ || (!audio.timeline_->Pending() && audio.synth_->Quiet())) {
     // Sound due now plays a lead after this buffer's first sample. In silence the mapping
@@ -408,6 +419,7 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
     audio.trace_.Put(SdlAudioTrace::Event::Lead, audio.steadyLead_);
   }
   audio.synth_->Render(out, count);
+  if (!audio.synth_->Quiet()) audio.lastSoundingCall_ = audio.callsSinceOpen_;
   audio.deviceQuiet_.store(!audio.timeline_->Pending() && audio.synth_->Quiet());
 }
 

@@ -7,10 +7,10 @@
 // buffer is short (about 10 ms), and the lead (how far ahead a sound due now is put) follows
 // the buffer the device really gave, with a buffer more for the first sound after an opening
 // (a new device takes its first buffers in a burst), which also never starts within the first
-// 10 ms of the new stream (the sound server can lose them). A device that runs dry (a busy machine)
-// is opened again with a buffer twice as long in the next silence, so a busy machine plays its
-// sounds a little later rather than with holes; after a quiet while without running dry the
-// buffer shortens again.
+// 10 ms of the new stream (the sound server can lose them). A device that runs dry while it
+// plays sound (a busy machine) is opened again with a buffer twice as long in the next silence,
+// so a busy machine plays its sounds a little later rather than with holes; after a quiet
+// while without running dry the buffer shortens again.
 #pragma once
 #include <array>
 #include <atomic>
@@ -100,6 +100,7 @@ class SdlAudio {
   bool timelineStarted_ = false;  // set at the device's first call for samples
   std::int64_t steadyLead_ = 0;   // the audio thread's: the lead once the device is running
   int callsSinceOpen_ = 0;        // the audio thread's
+  int lastSoundingCall_ = 0;      // the audio thread's: the last call that had sound
   Cycles firstCall_ = 0;          // the audio thread's: machine time of the device's first call
   std::optional<DryRunWatch> dryRunWatch_;  // the audio thread's while the device plays
   std::atomic<int> dryRuns_{0};

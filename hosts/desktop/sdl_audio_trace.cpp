@@ -53,7 +53,7 @@ void SdlAudioTrace::WriteRecords() {
         std::fprintf(file_, "%lld hole samples=%lld position=%lld\n", ns, a, b);
         break;
       case Event::Behind:
-        std::fprintf(file_, "%lld behind samples=%lld\n", ns, a);
+        std::fprintf(file_, "%lld behind samples=%lld heard=%lld\n", ns, a, b);
         break;
       case Event::Lead:
         std::fprintf(file_, "%lld lead samples=%lld\n", ns, a);

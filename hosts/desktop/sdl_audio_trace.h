@@ -8,10 +8,12 @@
 //   <ns> first position=<sample> count=<samples>       the device's first call after opening
 //   <ns> call position=<sample> count=<samples> gap=<ms>  a call later than a buffer and a half
 //   <ns> hole samples=<n> position=<sample>            a tone came too late to join the one before
-//   <ns> behind samples=<n>                            the device fell behind machine time
+//   <ns> behind samples=<n> heard=<0|1>                the device fell behind machine time (ran
+//                                                      dry), maybe while sound played
 //   <ns> lead samples=<n>                              the lead changed
 //   <ns> late ms=<ms>                                  a tone handed over this late after its start
-//   <ns> closed
+//   <ns> closing [for a longer buffer]
+//   <ns> closed took=<ms>
 #pragma once
 #include <array>
 #include <atomic>
