@@ -36,6 +36,8 @@ constexpr double kLongestBackoffSeconds = 8.0;
 constexpr int kLongestBufferSamples = 1024;
 constexpr double kRegrowQuietSeconds = 0.25;
 constexpr double kShrinkAfterSeconds = 30.0;
+// Two dry runs this close make a busy spell.
+constexpr double kBusySpellSeconds = 10.0;
 // The calls of a new device that take the longer lead of its first sound.
 constexpr int kPreRollCalls = 4;
 // A dry run seen within this many calls after the last that had sound may have cut into it.
@@ -188,10 +190,18 @@ void SdlAudio::Tend(Cycles now) {
 void SdlAudio::NoteDryRuns(Cycles now) {
   const int dryRuns = dryRuns_.load();
   if (dryRuns == dryRunsSeen_) return;
+  // A single dry run now and then is not worth a longer lead for every sound: only a second
+  // within a short while makes the buffer longer.
+  const bool busy = dryRuns - dryRunsSeen_ >= 2 ||
+                    (dryRunSeen_ && now - lastDryRun_ <= SecondsToCycles(kBusySpellSeconds));
   dryRunsSeen_ = dryRuns;
+  dryRunSeen_ = true;
   lastDryRun_ = now;
   // One step for each device: the dry runs of one busy spell come in a row.
-  if (bufferWanted_ > status_.bufferSamples || bufferWanted_ >= kLongestBufferSamples) return;
+  if (!busy || bufferWanted_ > status_.bufferSamples ||
+      bufferWanted_ >= kLongestBufferSamples) {
+    return;
+  }
   bufferWanted_ *= 2;
   regrow_ = phase_ == Phase::Open;
 }
@@ -287,6 +297,7 @@ bool SdlAudio::OpenDevice() {
     if (bufferWanted_ > shortest && asked - lastDryRun_ > SecondsToCycles(kShrinkAfterSeconds)) {
       bufferWanted_ /= 2;
       lastDryRun_ = asked;  // one step for each such while
+      dryRunSeen_ = false;
     }
     bufferSamples = bufferWanted_;
   }

@@ -7,8 +7,8 @@
 // buffer is short (about 10 ms), and the lead (how far ahead a sound due now is put) follows
 // the buffer the device really gave, with a buffer more for the first sound after an opening
 // (a new device takes its first buffers in a burst), which also never starts within the first
-// 10 ms of the new stream (the sound server can lose them). A device that runs dry while it
-// plays sound (a busy machine) is opened again with a buffer twice as long in the next silence,
+// 10 ms of the new stream (the sound server can lose them). A device that runs dry twice within
+// a few seconds while it plays sound (a busy machine) is opened again with a buffer twice as long in the next silence,
 // so a busy machine plays its sounds a little later rather than with holes; after a quiet
 // while without running dry the buffer shortens again.
 #pragma once
@@ -108,6 +108,7 @@ class SdlAudio {
   // The buffer asked of the next device, and when a device last ran dry (lock held).
   int bufferWanted_ = 0;
   int dryRunsSeen_ = 0;
+  bool dryRunSeen_ = false;
   Cycles lastDryRun_ = 0;
   bool regrow_ = false;  // open again with the longer buffer at the next silence
   bool reopen_ = false;  // the device closing now opens again at once
