@@ -42,8 +42,10 @@ constexpr double kBusySpellSeconds = 10.0;
 constexpr int kPreRollCalls = 4;
 // A dry run seen within this many calls after the last that had sound may have cut into it.
 constexpr int kDryRunCallsHeard = 2 * 8 + 2;
-// Entries that ended this long before the device came up are not played late.
-constexpr double kStaleSeconds = 0.25;
+// Entries that ended this long before the device came up are not played late (the device took
+// very long to come). Closing and opening again on a busy machine can take a few tenths of a
+// second; the sound that came meanwhile is still played, late but whole.
+constexpr double kStaleSeconds = 1.0;
 
 constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
 
@@ -334,9 +336,15 @@ bool SdlAudio::OpenDevice() {
     holeSamplesTraced_ = 0;
     deviceQuiet_.store(waiting_.empty());
     const Cycles staleBefore = now_() - SecondsToCycles(kStaleSeconds);
+    int stale = 0;
     for (const SoundEntry& entry : waiting_) {
-      if (entry.start + entry.length >= staleBefore) timeline_->Add(entry);
+      if (entry.start + entry.length >= staleBefore) {
+        timeline_->Add(entry);
+      } else {
+        ++stale;
+      }
     }
+    if (stale > 0) trace_.Line("stale entries=%d", stale);
     waiting_.clear();
     phase_ = Phase::Open;
     regrow_ = false;

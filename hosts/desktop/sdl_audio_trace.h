@@ -12,6 +12,7 @@
 //                                                      dry), maybe while sound played
 //   <ns> lead samples=<n>                              the lead changed
 //   <ns> late ms=<ms>                                  a tone handed over this late after its start
+//   <ns> stale entries=<n>                             entries too old to play once the device came
 //   <ns> closing [for a longer buffer]
 //   <ns> closed took=<ms>
 #pragma once

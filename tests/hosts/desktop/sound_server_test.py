@@ -100,9 +100,14 @@ def describe(heard, length):
             f"longest silence inside {inside * 1000 / RATE:.2f} ms")
 
 
-def settled_threads(probe, seconds):
-    """The probe's threads after the audio has had `seconds` of quiet to let go."""
+def settled_threads(probe, seconds, wanted=2):
+    """The probe's threads after the audio has had `seconds` of quiet to let go, and up to 5 s
+    more while there are more than `wanted` (a busy machine closes a device slowly)."""
     probe.run(f"quiet {seconds}")
+    for _ in range(20):
+        if probe.threads() <= wanted:
+            break
+        probe.run("quiet 0.25")
     return probe.threads()
 
 
@@ -146,6 +151,9 @@ def why_not_whole(span, underruns, trace):
     behind = [f["samples"] for _, event, f in near if event == "behind"]
     if behind:
         return f"the device fell behind ({', '.join(behind)} samples)"
+    stale = [f["entries"] for _, event, f in near if event == "stale"]
+    if stale:
+        return f"the device came so late that {', '.join(stale)} tones were not played"
     calls = [f["gap"] for _, event, f in near if event == "call"]
     if calls:
         return f"the device's thread was held up ({', '.join(calls)} ms between calls)"
