@@ -28,7 +28,7 @@ SKIP = 77
 TICK_SECONDS = 65536 / 1193182
 CLICK_SAMPLES = round(4 * 0.1 * TICK_SECONDS * RATE)
 SWEEP_SAMPLES = round(20 * 0.8 * TICK_SECONDS * RATE)
-LENGTH_TOLERANCE = RATE * 2 // 1000   # 2 ms
+LENGTH_TOLERANCE = RATE // 1000  # 1 ms: the runs measure their tones to the sample
 LONGEST_INSIDE_SILENCE = RATE // 2000  # 0.5 ms: a ramp between two tones is shorter
 
 failures = []
@@ -200,7 +200,14 @@ def quiet_spells(probe_program, server, tmp):
     check("sound is off" not in err, f"no sound-off message while the server runs: {err.strip()!r}")
     trace = read_trace(trace_path)
     offset = server_clock(server, trace)
-    underruns = [t + offset for t in server.underrun_times()] if offset is not None else []
+    # The server also runs dry for a stream as it ends (the device closing) and as the next one
+    # starts (before its first samples; it then takes back a few milliseconds of the sink's
+    # output): no busy machine does that, and a sound lost there was put too early into the new
+    # stream. Only the dry runs away from an opening count.
+    made = [t + offset for t in server.stream_times()] if offset is not None else []
+    underruns = [t + offset for t in server.underrun_times()
+                 if not any(-0.15 <= t + offset - m <= 0.1 for m in made)] \
+        if offset is not None else []
     everything = (float("-inf"), float("inf"))
     busy = why_not_whole(everything, underruns, trace) if offset is not None else \
         "the server's log could not be lined up with the trace"
