@@ -163,8 +163,14 @@ def main():
             for spinner in spinners:
                 spinner.start()
             load_before = os.getloadavg()
-            press(display, "Right")  # the device opens
-            time.sleep(0.5)
+            # The device opens; the game may still be finishing its opening (keys typed then
+            # are not taken), so until a click is heard.
+            for _ in range(10):
+                heard_from = len(recording.samples())
+                press(display, "Right")
+                time.sleep(0.5)
+                if any(abs(v) > ONSET_LEVEL for v in recording.samples()[heard_from:]):
+                    break
             open_sent = series(display, recording, args.keys, 0.5)
             time.sleep(args.quiet_seconds)
             quiet_sent = series(display, recording, args.keys, args.quiet_seconds)
