@@ -9,6 +9,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 namespace pc {
@@ -27,8 +28,24 @@ constexpr double kWantedBufferSeconds = 0.01;
 // longest.
 constexpr double kFirstBackoffSeconds = 1.0;
 constexpr double kLongestBackoffSeconds = 8.0;
-// Entries that ended this long before the device came up are not played late.
-constexpr double kStaleSeconds = 0.25;
+// A device that ran dry is opened again with a buffer twice as long, up to this many samples
+// (21 ms at 48 kHz: a key still sounds within about 50 ms), in a silence of at least
+// kRegrowQuietSeconds; a device opened after this long without running dry gets a buffer half
+// as long again, down to the wanted one. Longer buffers did not help where they were tried: a
+// machine that holds the audio thread up for longer than 20 ms held it up for 70 ms too.
+constexpr int kLongestBufferSamples = 1024;
+constexpr double kRegrowQuietSeconds = 0.25;
+constexpr double kShrinkAfterSeconds = 30.0;
+// Two dry runs this close make a busy spell.
+constexpr double kBusySpellSeconds = 10.0;
+// The calls of a new device that take the longer lead of its first sound.
+constexpr int kPreRollCalls = 4;
+// A dry run seen within this many calls after the last that had sound may have cut into it.
+constexpr int kDryRunCallsHeard = 2 * 8 + 2;
+// Entries that ended this long before the device came up are not played late (the device took
+// very long to come). Closing and opening again on a busy machine can take a few tenths of a
+// second; the sound that came meanwhile is still played, late but whole.
+constexpr double kStaleSeconds = 1.0;
 
 constexpr char kSoundOffMessage[] = "No audio device: sound is off.";
 
@@ -70,16 +87,17 @@ std::int64_t LeadSamples(int bufferSamples, int sampleRateHz) {
 }
 
 // The power of two nearest to kWantedBufferSeconds at `sampleRateHz` (SDL wants a power of two).
-Uint16 BufferSamples(int sampleRateHz) {
+int BufferSamples(int sampleRateHz) {
   const double wanted = kWantedBufferSeconds * sampleRateHz;
   int samples = 64;
   while (samples < 8192 && samples * 3 / 2 < wanted) samples *= 2;
-  return static_cast<Uint16>(samples);
+  return samples;
 }
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::function<Cycles()> now) : now_(std::move(now)) {
+SdlAudio::SdlAudio(std::function<Cycles()> now)
+    : now_(std::move(now)), bufferWanted_(BufferSamples(kWantedSampleRateHz)) {
   worker_ = std::thread([this] {
     Worker();
     SDL_TLSCleanup();  // what SDL kept for this thread (its last error), as for one of its own
@@ -116,6 +134,9 @@ void SdlAudio::Start() {
 void SdlAudio::Play(const SoundEntry& entry) {
   if (entry.soundingLength <= 0) return;  // pauses are silence anyway
   const Cycles now = now_();
+  if (trace_.On() && now - entry.start > SecondsToCycles(0.002)) {
+    trace_.Line("late ms=%.2f", CyclesToSeconds(now - entry.start) * 1000.0);
+  }
   std::lock_guard<std::mutex> hold(lock_);
   started_ = true;
   soundEnd_ = std::max(soundEnd_, entry.start + entry.length);
@@ -146,25 +167,52 @@ void SdlAudio::Play(const SoundEntry& entry) {
 }
 
 void SdlAudio::Tend(Cycles now) {
+  trace_.Flush();
   std::lock_guard<std::mutex> hold(lock_);
   if (phase_ != Phase::Open) return;
   if (DeviceLost()) {
     Fail();
     return;
   }
-  if (now < soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease)) return;
+  NoteDryRuns(now);
+  const bool regrowNow = regrow_ && now >= soundEnd_ + SecondsToCycles(kRegrowQuietSeconds);
+  if (!regrowNow && now < soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease)) return;
   // The sound has ended on a ramp to silence, so closing makes no click.
   const bool handedOver = ringRead_.load() == ringWritten_.load();
   if (!handedOver || !deviceQuiet_.load()) return;  // the device is still behind
   phase_ = Phase::Closing;
+  reopen_ = regrowNow;
+  regrow_ = false;
+  trace_.Line(regrowNow ? "closing for a longer buffer" : "closing");
   wake_.notify_all();
+}
+
+// A device that ran dry since the last look: the next one gets a longer buffer, and the one
+// open now is opened again with it in the next silence.
+void SdlAudio::NoteDryRuns(Cycles now) {
+  const int dryRuns = dryRuns_.load();
+  if (dryRuns == dryRunsSeen_) return;
+  // A single dry run now and then is not worth a longer lead for every sound: only a second
+  // within a short while makes the buffer longer.
+  const bool busy = dryRuns - dryRunsSeen_ >= 2 ||
+                    (dryRunSeen_ && now - lastDryRun_ <= SecondsToCycles(kBusySpellSeconds));
+  dryRunsSeen_ = dryRuns;
+  dryRunSeen_ = true;
+  lastDryRun_ = now;
+  // One step for each device: the dry runs of one busy spell come in a row.
+  if (!busy || bufferWanted_ > status_.bufferSamples ||
+      bufferWanted_ >= kLongestBufferSamples) {
+    return;
+  }
+  bufferWanted_ *= 2;
+  regrow_ = phase_ == Phase::Open;
 }
 
 Cycles SdlAudio::WakeAt(Cycles now) {
   std::lock_guard<std::mutex> hold(lock_);
   if (phase_ != Phase::Open) return kForever;
-  return std::max(soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease),
-                  now + SecondsToCycles(0.1));
+  const double quietSeconds = regrow_ ? kRegrowQuietSeconds : kQuietSecondsBeforeRelease;
+  return std::max(soundEnd_ + SecondsToCycles(quietSeconds), now + SecondsToCycles(0.1));
 }
 
 SdlAudio::Status SdlAudio::GetStatus() {
@@ -172,6 +220,8 @@ SdlAudio::Status SdlAudio::GetStatus() {
   Status status = status_;
   status.open = phase_ == Phase::Open;
   status.busy = phase_ == Phase::Opening || phase_ == Phase::Closing;
+  status.dryRuns = dryRuns_.load();
+  status.holes = holes_.load();
   return status;
 }
 
@@ -195,6 +245,7 @@ void SdlAudio::Worker() {
     });
     if (phase_ == Phase::Opening && !stopping_) {
       hold.unlock();
+      trace_.Line("opening");
       const bool opened = OpenDevice();  // Open on success
       hold.lock();
       if (!opened) {
@@ -212,7 +263,9 @@ void SdlAudio::Worker() {
     }
     if (phase_ == Phase::Closing || phase_ == Phase::Open) {  // Open: the host goes
       hold.unlock();
+      const Cycles closing = now_();
       CloseDevice();
+      trace_.Line("closed took=%.1f", CyclesToSeconds(now_() - closing) * 1000.0);
       hold.lock();
       if (lostWhileOpen_) {
         lostWhileOpen_ = false;
@@ -224,8 +277,12 @@ void SdlAudio::Worker() {
         if (!offSaid_) std::cerr << kSoundOffMessage << std::endl;
         offSaid_ = true;
       } else {
-        phase_ = waiting_.empty() || stopping_ ? Phase::Closed : Phase::Opening;  // sound came
+        NoteDryRuns(now_());
+        // Opened again at once for a longer buffer, or for sound that came meanwhile.
+        const bool again = reopen_ || !waiting_.empty();
+        phase_ = again && !stopping_ ? Phase::Opening : Phase::Closed;
       }
+      reopen_ = false;
       continue;
     }
     if (stopping_) return;
@@ -234,13 +291,25 @@ void SdlAudio::Worker() {
 
 // Sets up the subsystem and opens the device; the timeline starts at its first call for samples.
 bool SdlAudio::OpenDevice() {
+  const Cycles asked = now_();
+  int bufferSamples = 0;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    const int shortest = BufferSamples(kWantedSampleRateHz);
+    if (bufferWanted_ > shortest && asked - lastDryRun_ > SecondsToCycles(kShrinkAfterSeconds)) {
+      bufferWanted_ /= 2;
+      lastDryRun_ = asked;  // one step for each such while
+      dryRunSeen_ = false;
+    }
+    bufferSamples = bufferWanted_;
+  }
   SilenceAudioLibraries();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedSampleRateHz;
   wanted.format = AUDIO_F32SYS;
   wanted.channels = 1;
-  wanted.samples = BufferSamples(kWantedSampleRateHz);
+  wanted.samples = static_cast<Uint16>(bufferSamples);
   wanted.callback = &SdlAudio::Callback;
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
@@ -256,15 +325,29 @@ bool SdlAudio::OpenDevice() {
     device_ = device;
     const std::int64_t lead = LeadSamples(obtained.samples, obtained.freq);
     synth_.emplace(obtained.freq, kSpeakerVolume, RampSamples(obtained.freq));
-    timeline_.emplace(obtained.freq, lead);
+    // The first sound gets a buffer more: a new device takes its first buffers in a burst, and
+    // the tones that follow the first one must still join it.
+    timeline_.emplace(obtained.freq, lead + obtained.samples);
+    steadyLead_ = lead;
+    callsSinceOpen_ = 0;
+    lastSoundingCall_ = -kDryRunCallsHeard - 1;
+    dryRunWatch_.emplace(obtained.freq, obtained.samples);
     timelineStarted_ = false;
+    holeSamplesTraced_ = 0;
     deviceQuiet_.store(waiting_.empty());
     const Cycles staleBefore = now_() - SecondsToCycles(kStaleSeconds);
+    int stale = 0;
     for (const SoundEntry& entry : waiting_) {
-      if (entry.start + entry.length >= staleBefore) timeline_->Add(entry);
+      if (entry.start + entry.length >= staleBefore) {
+        timeline_->Add(entry);
+      } else {
+        ++stale;
+      }
     }
+    if (stale > 0) trace_.Line("stale entries=%d", stale);
     waiting_.clear();
     phase_ = Phase::Open;
+    regrow_ = false;
     backoffSeconds_ = 0;
     offSaid_ = false;
     ++status_.opens;
@@ -273,6 +356,9 @@ bool SdlAudio::OpenDevice() {
     status_.sampleRateHz = obtained.freq;
     status_.leadSamples = lead;
   }
+  trace_.Line("opened buffer=%d rate=%d lead=%lld took=%.1f", obtained.samples, obtained.freq,
+              static_cast<long long>(LeadSamples(obtained.samples, obtained.freq)),
+              CyclesToSeconds(now_() - asked) * 1000.0);
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
@@ -285,6 +371,7 @@ void SdlAudio::CloseDevice() {
   device_ = 0;
   synth_.reset();
   timeline_.reset();
+  dryRunWatch_.reset();
   ringRead_.store(ringWritten_.load());  // what a lost device had not taken
   status_.subsystemUp = false;
 }
@@ -298,19 +385,60 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
     std::fill(out, out + count, 0.0f);
     return;
   }
+  const int rateHz = audio.status_.sampleRateHz;
+  const std::int64_t position = audio.synth_->Position();
+  if (!audio.timelineStarted_) {
+    audio.firstCall_ = now;
+    audio.trace_.Put(SdlAudioTrace::Event::First, position, count);
+  } else if (now - audio.lastCall_ > SecondsToCycles(1.5 * count / rateHz)) {
+    audio.trace_.Put(SdlAudioTrace::Event::Call, position, count,
+                     std::llround(CyclesToSeconds(now - audio.lastCall_) * 1e6));
+  }
+  audio.lastCall_ = now;
+  ++audio.callsSinceOpen_;
+  const std::int64_t elapsed = std::llround(CyclesToSeconds(now - audio.firstCall_) * rateHz);
+  if (const std::int64_t fell = audio.dryRunWatch_->Call(position, elapsed)) {
+    // Only a dry run that may have cut into sound counts (the watch sees it up to two of its
+    // windows late): one in silence is heard by nobody, and a longer buffer costs every sound
+    // some lead.
+    const bool heard = audio.callsSinceOpen_ - audio.lastSoundingCall_ <= kDryRunCallsHeard;
+    if (heard) audio.dryRuns_.fetch_add(1);
+    audio.trace_.Put(SdlAudioTrace::Event::Behind, fell, heard ? 1 : 0);
+  }
   if (!audio.timelineStarted_ || (!audio.timeline_->Pending() && audio.synth_->Quiet())) {
     // Sound due now plays a lead after this buffer's first sample. In silence the mapping
     // starts afresh at every buffer: a device that took many buffers at once as it started
     // (filling its own) leaves no lag behind for the next sound.
-    audio.timeline_->Start(now, audio.synth_->Position());
+    if (audio.callsSinceOpen_ > kPreRollCalls && audio.timeline_->Lead() != audio.steadyLead_) {
+      audio.timeline_->SetLead(audio.steadyLead_);
+      audio.trace_.Put(SdlAudioTrace::Event::Lead, audio.steadyLead_);
+    }
+    if (!audio.timelineStarted_) {
+      // The sound server may lose the first few milliseconds of a new stream as it takes it up
+      // (up to 5 ms were seen): the first sound waits 10 ms into it.
+      audio.timeline_->HoldBackUntil(position + rateHz / 100);
+    }
+    audio.timeline_->Start(now, position);
     audio.timelineStarted_ = true;
   }
   for (std::size_t read = audio.ringRead_.load(); read != audio.ringWritten_.load(); ++read) {
     audio.timeline_->Add(audio.ring_[read % kRingEntries]);
     audio.ringRead_.store(read + 1);
   }
-  audio.timeline_->Feed(now, audio.synth_->Position(), count, *audio.synth_);
+  audio.timeline_->Feed(now, position, count, *audio.synth_);
+  if (audio.timeline_->HoleSamples() != audio.holeSamplesTraced_) {
+    // A tone came too late to join the one before (its hand-over or the device was late):
+    // later sounds get that much more lead.
+    const std::int64_t hole = audio.timeline_->HoleSamples() - audio.holeSamplesTraced_;
+    audio.holeSamplesTraced_ = audio.timeline_->HoleSamples();
+    audio.holes_.fetch_add(1);
+    audio.trace_.Put(SdlAudioTrace::Event::Hole, hole, position);
+    audio.steadyLead_ = std::min(audio.steadyLead_ + hole, std::int64_t{3} * count);
+    if (audio.timeline_->Lead() < audio.steadyLead_) audio.timeline_->SetLead(audio.steadyLead_);
+    audio.trace_.Put(SdlAudioTrace::Event::Lead, audio.steadyLead_);
+  }
   audio.synth_->Render(out, count);
+  if (!audio.synth_->Quiet()) audio.lastSoundingCall_ = audio.callsSinceOpen_;
   audio.deviceQuiet_.store(!audio.timeline_->Pending() && audio.synth_->Quiet());
 }
 

@@ -4,8 +4,13 @@
 // that runs on a thread of its own, so the game never waits for a device mid-effect. When the
 // device fails or goes away (the sound server stopped), the subsystem is shut down and tried
 // again at a later sound, after a back-off that grows, so sound comes back by itself. The
-// buffer is as short as the device allows, and the lead (how far ahead a sound due now is put)
-// follows the buffer the device really gave.
+// buffer is short (about 10 ms), and the lead (how far ahead a sound due now is put) follows
+// the buffer the device really gave, with a buffer more for the first sound after an opening
+// (a new device takes its first buffers in a burst), which also never starts within the first
+// 10 ms of the new stream (the sound server can lose them). A device that runs dry twice within
+// a few seconds while it plays sound (a busy machine) is opened again with a buffer twice as long in the next silence,
+// so a busy machine plays its sounds a little later rather than with holes; after a quiet
+// while without running dry the buffer shortens again.
 #pragma once
 #include <array>
 #include <atomic>
@@ -19,7 +24,9 @@
 #include "pc/pctime.h"
 #include "pc/speaker.h"
 #include "hosts/shared/audiotimeline.h"
+#include "hosts/shared/dryrunwatch.h"
 #include "hosts/shared/squarewave.h"
+#include "hosts/desktop/sdl_audio_trace.h"
 
 namespace pc {
 
@@ -53,7 +60,9 @@ class SdlAudio {
     int failures = 0;         // failed set-ups and lost devices so far
     int bufferSamples = 0;    // of the device open last
     int sampleRateHz = 0;
-    std::int64_t leadSamples = 0;
+    std::int64_t leadSamples = 0;  // the steady lead of the device open last
+    int dryRuns = 0;      // times a device ran dry so far
+    int holes = 0;        // tones that came too late to join the one before, so far
   };
   Status GetStatus();
 
@@ -71,6 +80,7 @@ class SdlAudio {
   void CloseDevice();  // worker
   bool DeviceLost();   // main thread, phase Open
   void Fail();  // the device failed while open; lock held
+  void NoteDryRuns(Cycles now);  // lock held
   static void Callback(void* userdata, unsigned char* stream, int bytes);
 
   std::function<Cycles()> now_;
@@ -88,6 +98,22 @@ class SdlAudio {
   std::optional<SquareWaveSynth> synth_;
   std::optional<AudioTimeline> timeline_;
   bool timelineStarted_ = false;  // set at the device's first call for samples
+  std::int64_t steadyLead_ = 0;   // the audio thread's: the lead once the device is running
+  int callsSinceOpen_ = 0;        // the audio thread's
+  int lastSoundingCall_ = 0;      // the audio thread's: the last call that had sound
+  Cycles firstCall_ = 0;          // the audio thread's: machine time of the device's first call
+  std::optional<DryRunWatch> dryRunWatch_;  // the audio thread's while the device plays
+  std::atomic<int> dryRuns_{0};
+  std::atomic<int> holes_{0};
+  // The buffer asked of the next device, and when a device last ran dry (lock held).
+  int bufferWanted_ = 0;
+  int dryRunsSeen_ = 0;
+  bool dryRunSeen_ = false;
+  Cycles lastDryRun_ = 0;
+  bool regrow_ = false;  // open again with the longer buffer at the next silence
+  bool reopen_ = false;  // the device closing now opens again at once
+  Cycles lastCall_ = 0;           // the audio thread's: when the device last asked for samples
+  std::int64_t holeSamplesTraced_ = 0;  // the audio thread's: the timeline's holes traced so far
   // Entries on their way from the game's thread to the audio thread while the device plays.
   static constexpr std::size_t kRingEntries = 256;
   std::array<SoundEntry, kRingEntries> ring_{};
@@ -100,6 +126,7 @@ class SdlAudio {
   double backoffSeconds_ = 0;
   bool offSaid_ = false;  // the terminal was told sound is off since the last device played
   Status status_;
+  SdlAudioTrace trace_;
 };
 
 }  // namespace pc

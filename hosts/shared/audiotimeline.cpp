@@ -45,7 +45,14 @@ void AudioTimeline::Feed(Cycles now, std::int64_t position, int count, SquareWav
       const std::int64_t silence = clock_.SampleAt(entry.start) - clock_.SampleAt(chainSoundEndCycles_);
       start = std::max(start, chainSoundEndSample_ + std::max<std::int64_t>(0, silence) / 2);
     }
-    start = std::max(start, position);
+    if (start < position) {
+      if (joined) {
+        ++holes_;
+        holeSamples_ += position - start;
+      }
+      start = position;
+    }
+    start = std::max(start, earliestSample_);
     if (start >= horizon) break;
 
     ToneSpan span = SpanForEntry(entry, clock_);
@@ -62,7 +69,8 @@ void AudioTimeline::Feed(Cycles now, std::int64_t position, int count, SquareWav
     synth.Add(span);
   }
   while (!beeps_.empty()) {
-    const std::int64_t start = std::max(SampleFor(beeps_.front().start), position);
+    const std::int64_t start =
+        std::max({SampleFor(beeps_.front().start), position, earliestSample_});
     if (start >= horizon) break;
     ToneSpan span = SpanForEntry(beeps_.front(), clock_);
     span.startSample = start;

@@ -38,6 +38,21 @@ class AudioTimeline {
   // The sample machine time `machineTime` maps to now.
   std::int64_t SampleFor(Cycles machineTime) const;
 
+  // No entry starts before sample `sample` (the beginning of a new device's stream can be lost
+  // as the sound server takes it up).
+  void HoldBackUntil(std::int64_t sample) { earliestSample_ = sample; }
+
+  // How far ahead of the device's next sample a sound due now is put. A new lead applies from
+  // the next silence on; the sound playing stays joined.
+  void SetLead(std::int64_t leadSamples) { leadSamples_ = leadSamples; }
+  std::int64_t Lead() const { return leadSamples_; }
+
+  // Holes made here: entries joined to the one before that came too late to follow it at once
+  // (the device had already taken the samples where they belonged), and the silence put
+  // between them, in samples, since the timeline was made.
+  int Holes() const { return holes_; }
+  std::int64_t HoleSamples() const { return holeSamples_; }
+
  private:
   SampleClock clock_;
   std::int64_t leadSamples_;
@@ -51,6 +66,9 @@ class AudioTimeline {
   std::int64_t chainSoundEndSample_ = 0;  // where its sound ends (before its silent part)
   Cycles chainSoundEndCycles_ = 0;
   bool chainSoundsToEnd_ = false;         // it sounds to its very end
+  std::int64_t earliestSample_ = 0;
+  int holes_ = 0;
+  std::int64_t holeSamples_ = 0;
 };
 
 }  // namespace pc

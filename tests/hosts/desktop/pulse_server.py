@@ -2,10 +2,12 @@
 null sink) and recordings of that sink, for the desktop sound tests and benchmarks.
 
   server = PulseServer(folder)   # start() it; kill() and start() again as the test needs
+  server = PulseServer(folder, debug_log=True)  # its log tells when a stream ran dry
   recording = Recording(server, path)   # parec on the sink's monitor, mono float32 at 48 kHz
   client_environment(server)     # what a program needs to play on it through SDL
 """
 import os
+import re
 import shutil
 import signal
 import struct
@@ -22,8 +24,9 @@ def missing_tools():
 
 
 class PulseServer:
-    def __init__(self, folder):
+    def __init__(self, folder, debug_log=False):
         self.folder = folder
+        self.debug_log = debug_log
         self.socket = os.path.join(folder, "native")
         self.process = None
         self.log = os.path.join(folder, "pulseaudio.log")
@@ -66,7 +69,8 @@ class PulseServer:
                 ["pulseaudio", "-n", "-F", os.path.join(self.folder, "server.pa"),
                  "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                  "--system=no", "--realtime=yes", "--high-priority=yes", "--disable-shm=yes",
-                 "--log-target=stderr"],
+                 "--log-target=stderr"]
+                + (["--log-level=debug", "--log-time=yes"] if self.debug_log else []),
                 env=self.environment(), stdout=log, stderr=log)
         end = time.monotonic() + timeout
         while time.monotonic() < end:
@@ -86,6 +90,28 @@ class PulseServer:
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
         self.process = None
+
+    def log_times(self, pattern):
+        """With debug_log: the server's times (seconds from the start of its log) of the log
+        lines that match the regular expression `pattern`."""
+        times = []
+        try:
+            with open(self.log, errors="replace") as f:
+                for line in f:
+                    m = re.match(r"\(\s*([\d.]+)\|", line)
+                    if m and re.search(pattern, line):
+                        times.append(float(m.group(1)))
+        except FileNotFoundError:
+            pass
+        return times
+
+    def underrun_times(self):
+        """With debug_log: when a playing stream ran dry (the server had no samples for it)."""
+        return self.log_times(r"Implicit underrun|Underrun on")
+
+    def stream_times(self):
+        """With debug_log: when a playing stream was made (each opening of a device)."""
+        return self.log_times(r"Created input \d+")
 
     def log_tail(self, lines=15):
         try:

@@ -4,16 +4,15 @@ sink, recorded with parec), through audio_probe, which plays effects through the
 
   sound_server_test.py AUDIO_PROBE
 
-1. Effects after quiet spells of 1, 2, 3 and 10 s (the device closed and opened again, or just
-   being closed): whether each sounds as long as its tones, with no silence inside, is told (a
-   busy machine's sound server can run dry with short buffers, so a hole fails nothing). Each is
-   followed by the same effects with the device open: when even those are not whole, the
-   machine is too busy to judge, and the test is skipped.
+1. Effects after quiet spells of 1, 2, 3 and 10 s (the device still open, just being let go, or
+   set up again) and with the device open: each sounds as long as its tones, with no silence
+   inside. A hole fails unless the sound server's log says it ran dry for the stream then, or
+   the program's audio trace shows the machine holding its threads up (a busy machine): those
+   are told (see quiet_spells).
 2. Once quiet, the audio subsystem is let go: no thread of the sound libraries stays (with SDL's
    PulseAudio driver and with its ALSA driver).
 3. The server is killed and started again: sound comes back by itself at a later effect.
-Exits 77 (skipped) when PulseAudio is not installed or cannot start here, or the machine is too
-busy (see 1).
+Exits 77 (skipped) when PulseAudio is not installed or cannot start here.
 """
 import os
 import subprocess
@@ -29,7 +28,7 @@ SKIP = 77
 TICK_SECONDS = 65536 / 1193182
 CLICK_SAMPLES = round(4 * 0.1 * TICK_SECONDS * RATE)
 SWEEP_SAMPLES = round(20 * 0.8 * TICK_SECONDS * RATE)
-LENGTH_TOLERANCE = RATE * 2 // 1000   # 2 ms
+LENGTH_TOLERANCE = RATE // 1000  # 1 ms: the runs measure their tones to the sample
 LONGEST_INSIDE_SILENCE = RATE // 2000  # 0.5 ms: a ramp between two tones is shorter
 
 failures = []
@@ -71,53 +70,127 @@ class Probe:
         return err
 
 
-def effects_heard(recording, count):
-    """The recorded effects in order: runs of sound apart by 300 ms or more (the probe leaves a
-    second of quiet after each), as (length, longest silence inside) in samples; None when
-    there are not `count` of them."""
+def effects_heard(recording, count, busy):
+    """The recorded effects in order: runs of sound apart by 300 ms or more (the probe leaves
+    half a second of quiet or more after each), as (start, end, longest silence inside) in
+    samples; None when there are not `count` of them (which fails, unless `busy` says why)."""
     time.sleep(0.5)  # the last samples reach the recording
-    runs = sound_runs(recording.samples(), gap_samples=RATE * 3 // 10)
-    heard = [(end - start, inside) for start, end, inside in runs]
+    heard = sound_runs(recording.samples(), gap_samples=RATE * 3 // 10)
     if len(heard) != count:
-        check(False, f"{count} effects heard as {len(heard)} runs of sound "
-                     f"(lengths {[round(n * 1000 / RATE, 1) for n, _ in heard]} ms)")
+        message = (f"{count} effects heard as {len(heard)} runs of sound "
+                   f"(lengths {[round((e - s) * 1000 / RATE, 1) for s, e, _ in heard]} ms)")
+        if busy:
+            print(f"note {message}: {busy}")
+        else:
+            check(False, message)
         return None
     return heard
 
 
 def whole(heard, length):
-    return heard is not None and abs(heard[0] - length) <= LENGTH_TOLERANCE and heard[1] <= LONGEST_INSIDE_SILENCE
+    start, end, inside = heard
+    return abs(end - start - length) <= LENGTH_TOLERANCE and inside <= LONGEST_INSIDE_SILENCE
 
 
 def describe(heard, length):
     if heard is None:
         return "nothing heard"
-    return (f"{heard[0] * 1000 / RATE:.1f} ms (its tones {length * 1000 / RATE:.1f} ms), "
-            f"longest silence inside {heard[1] * 1000 / RATE:.2f} ms")
+    start, end, inside = heard
+    return (f"{(end - start) * 1000 / RATE:.1f} ms (its tones {length * 1000 / RATE:.1f} ms), "
+            f"longest silence inside {inside * 1000 / RATE:.2f} ms")
 
 
-def settled_threads(probe, seconds):
-    """The probe's threads after the audio has had `seconds` of quiet to let go."""
+def settled_threads(probe, seconds, wanted=2):
+    """The probe's threads after the audio has had `seconds` of quiet to let go, and up to 5 s
+    more while there are more than `wanted` (a busy machine closes a device slowly)."""
     probe.run(f"quiet {seconds}")
+    for _ in range(20):
+        if probe.threads() <= wanted:
+            break
+        probe.run("quiet 0.25")
     return probe.threads()
 
 
+def read_trace(path):
+    """The audio trace (QUIBBLEX_AUDIO_TRACE): (monotonic seconds, event, {key: value})."""
+    events = []
+    try:
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) < 2:
+                    continue
+                fields = dict(p.split("=", 1) for p in parts[2:] if "=" in p)
+                events.append((int(parts[0]) / 1e9, parts[1], fields))
+    except FileNotFoundError:
+        pass
+    return events
+
+
+def server_clock(server, trace):
+    """The offset from the server's log times to the monotonic clock, from the streams it made
+    and the devices the trace says were opened (in the same order); None when they do not pair
+    up."""
+    made = server.stream_times()
+    opened = [t for t, event, _ in trace if event == "opened"]
+    if not made or len(made) != len(opened):
+        return None
+    offsets = sorted(o - m for o, m in zip(opened, made))
+    return offsets[len(offsets) // 2]
+
+
+def why_not_whole(span, underruns, trace):
+    """Why an effect sounding over `span` (monotonic seconds) was not whole, as far as the
+    server's log and the audio trace tell; None when neither shows a cause outside this
+    program's own handling of the sound."""
+    first, last = span
+    near = [(t, event, f) for t, event, f in trace if first <= t <= last]
+    dry = [t for t in underruns if first <= t <= last]
+    if dry:
+        return f"the server ran dry {len(dry)} times"
+    behind = [f["samples"] for _, event, f in near if event == "behind"]
+    if behind:
+        return f"the device fell behind ({', '.join(behind)} samples)"
+    stale = [f["entries"] for _, event, f in near if event == "stale"]
+    if stale:
+        return f"the device came so late that {', '.join(stale)} tones were not played"
+    calls = [f["gap"] for _, event, f in near if event == "call"]
+    if calls:
+        return f"the device's thread was held up ({', '.join(calls)} ms between calls)"
+    late = [f["ms"] for _, event, f in near if event == "late"]
+    if late:
+        return f"the game's thread handed tones over late ({', '.join(late)} ms)"
+    return None
+
+
 def quiet_spells(probe_program, server, tmp):
-    """Effects after quiet spells, each followed by the same effects with the device open. A
-    machine too busy to play even those whole cannot tell whether a re-open left a hole.
-    Returns whether the effects could be judged."""
+    """Effects after exact quiet spells (1 s: the device still open; 2 s: just being let go;
+    3 and 10 s: set up again), each spell followed by the same effects with the device open.
+
+    An effect with a hole or the wrong length fails when nothing outside the program explains
+    it. The sound server's own log (debug level) says when it ran dry for the stream: with a
+    buffer of about 10 ms a busy machine's server can do so at any moment, and the hole is then
+    only told. So is a hole while the audio trace shows the machine holding up the program's
+    threads: the device's thread called far later than its buffer lasts, the device fell behind
+    machine time for good, or the game's thread handed a tone over 2 ms or more after it was
+    due (the trace notes no less). A hole with the server fed in time and every thread on time is the program's own (a
+    re-open racing the effect, a lead too short for a new device, tones not joined): it fails.
+    When the server's log cannot be lined up with the trace, every hole is only told."""
     recording = Recording(server)
     time.sleep(0.3)
-    probe = Probe(probe_program, client_environment(server))
-    plan = []  # (the spell before it, or None for the device open; the effect's length)
+    trace_path = os.path.join(tmp, "audio-trace")
+    probe = Probe(probe_program, client_environment(server, {"QUIBBLEX_AUDIO_TRACE": trace_path}))
+    plan = []  # (the quiet spell before it, or None for the device open; the effect's length)
     try:
         for spell in (1, 2, 3, 10):
-            probe.run(f"quiet {spell}")
-            for after in (spell, None):
-                for effect, length in (("click", CLICK_SAMPLES), ("sweep", SWEEP_SAMPLES)):
-                    probe.run(effect)
-                    probe.run("quiet 1")
-                    plan.append((after, length))
+            for effect, length in (("click", CLICK_SAMPLES), ("sweep", SWEEP_SAMPLES)):
+                probe.run(f"quiet {spell}")
+                probe.run(effect)
+                plan.append((spell, length))
+            for effect, length in (("click", CLICK_SAMPLES), ("sweep", SWEEP_SAMPLES)):
+                probe.run("quiet 0.5")
+                probe.run(effect)
+                plan.append((None, length))
         idle_threads = settled_threads(probe, 3)
         check(idle_threads <= 2,
               f"PulseAudio: {idle_threads} threads once quiet (main and audio worker: 2)")
@@ -125,26 +198,45 @@ def quiet_spells(probe_program, server, tmp):
         err = probe.close()
         recording.stop()
     check("sound is off" not in err, f"no sound-off message while the server runs: {err.strip()!r}")
-    heard = effects_heard(recording, len(plan))
+    trace = read_trace(trace_path)
+    offset = server_clock(server, trace)
+    # The server also runs dry for a stream as it ends (the device closing) and as the next one
+    # starts (before its first samples; it then takes back a few milliseconds of the sink's
+    # output): no busy machine does that, and a sound lost there was put too early into the new
+    # stream. Only the dry runs away from an opening count.
+    made = [t + offset for t in server.stream_times()] if offset is not None else []
+    underruns = [t + offset for t in server.underrun_times()
+                 if not any(-0.15 <= t + offset - m <= 0.1 for m in made)] \
+        if offset is not None else []
+    everything = (float("-inf"), float("inf"))
+    busy = why_not_whole(everything, underruns, trace) if offset is not None else \
+        "the server's log could not be lined up with the trace"
+    heard = effects_heard(recording, len(plan), busy)
     if heard is None:
-        return True
-    device_open = [describe(h, n) for (after, n), h in zip(plan, heard)
-                   if after is None and not whole(h, n)]
-    if device_open:
-        print(f"with the device open, {len(device_open)} of {len(plan) // 2} effects were not "
-              f"whole: " + "; ".join(device_open))
-        after_spells = [f"{after} s: " + describe(h, n) for (after, n), h in zip(plan, heard)
-                        if after is not None and not whole(h, n)]
-        print(f"after the quiet spells, {len(after_spells)} of {len(plan) // 2} not whole"
-              + "".join(f"; {a}" for a in after_spells))
-        return False
-    # A hole after a quiet spell is told but fails nothing: with short buffers a busy machine's
-    # sound server can run dry at any moment (key_sound_bench.py counts such holes).
+        return
+    load = os.getloadavg()[0]
+    told = 0
     for (after, length), h in zip(plan, heard):
-        if after is not None:
-            print(("ok   " if whole(h, length) else "note ") +
-                  f"after {after} s of quiet: an effect of " + describe(h, length), flush=True)
-    return True
+        name = "with the device open" if after is None else f"after {after} s of quiet"
+        if whole(h, length):
+            print(f"ok   {name}: an effect of " + describe(h, length), flush=True)
+            continue
+        # When it sounded: the recording's clock gives the earliest time a sample can have
+        # been made; it reached the sink up to the recording's lag later.
+        span = (recording.time_of(h[0]) - 0.05, recording.time_of(h[1]) + 0.15)
+        cause = why_not_whole(span, underruns, trace) if offset is not None else \
+            "the server's log could not be lined up with the trace"
+        if cause is None:
+            check(False, f"{name}: an effect of {describe(h, length)}, with the server fed in "
+                         f"time and the threads on time (load {load:.1f})")
+        else:
+            told += 1
+            print(f"note {name}: an effect of {describe(h, length)}: {cause}", flush=True)
+    statuses = [f for _, event, f in trace if event == "opened"]
+    print(f"{len(statuses)} devices opened (buffers of "
+          f"{sorted(set(f['buffer'] for f in statuses))} samples), "
+          f"{sum(1 for _, e, _ in trace if e == 'behind')} fell behind, "
+          f"{len(underruns)} server underruns, {told} effects not whole for those; load {load:.1f}")
 
 
 def alsa_lets_go(probe_program, tmp):
@@ -200,7 +292,7 @@ def server_restart(probe_program, server, tmp):
             probe.run("sweep")
             time.sleep(0.2)
             runs = sound_runs(recording.samples(), gap_samples=RATE // 10)
-            last = (runs[-1][1] - runs[-1][0], runs[-1][2])
+            last = runs[-1]
             print(f"the server started again: a sweep of {describe(last, SWEEP_SAMPLES)}")
         recording.stop()
     finally:
@@ -215,12 +307,12 @@ def main():
         print(f"SKIPPED: {', '.join(missing)} not installed (Debian: pulseaudio pulseaudio-utils)")
         return SKIP
     with tempfile.TemporaryDirectory(prefix="qx-pulse-") as tmp:
-        server = PulseServer(tmp)
+        server = PulseServer(tmp, debug_log=True)
         if not server.start():
             print("SKIPPED: PulseAudio cannot start here:\n" + server.log_tail())
             return SKIP
         try:
-            judged = quiet_spells(probe_program, server, tmp)
+            quiet_spells(probe_program, server, tmp)
             alsa_lets_go(probe_program, tmp)
             server_restart(probe_program, server, tmp)
         finally:
@@ -228,10 +320,6 @@ def main():
     if failures:
         print(f"{len(failures)} failed")
         return 1
-    if not judged:
-        print("SKIPPED: the machine is too busy to play effects whole even with the device open, "
-              "so holes after quiet spells cannot be judged")
-        return SKIP
     print("all passed")
     return 0
 

@@ -160,3 +160,44 @@ TEST(AudioTimeline, TheBeepSoundsWholeOverQueuedNotes) {
 }
 
 }  // namespace
+
+// A new device: the first tone waits until the held-back sample; a tone joined to it that is
+// handed over in time follows it at once, one handed over after the device took its place is
+// put where the device is and counted as a hole of that many samples.
+TEST(AudioTimeline, HeldBackStartAndLateJoinsCountedAsHoles) {
+  const Cycles tick = pc::kCyclesPerTick;
+  const pc::SampleClock clock{kT0, kRate};
+  SoundEntry a{kT0, tick, tick, 500, pc::SpeakerDivisor(500), pc::SoundKind::Tone};
+  SoundEntry b{kT0 + tick, tick, tick, 600, pc::SpeakerDivisor(600), pc::SoundKind::Tone};
+  const std::int64_t tickSamples = clock.SampleAt(kT0 + tick);  // 2637
+
+  struct Case {
+    const char* name;
+    std::int64_t bPosition;  // where the device is when b is handed over
+    std::int64_t hole;       // the silence between a and b
+  };
+  const std::int64_t held = 4000;  // a starts here: later than its lead
+  for (const Case& c : {Case{"in time", held + tickSamples - 512, 0},
+                        Case{"late", held + tickSamples + 300, 300}}) {
+    SCOPED_TRACE(c.name);
+    AudioTimeline timeline(kRate, 512);
+    pc::SquareWaveSynth synth(kRate, 0.5f, 16);
+    timeline.Start(kT0, 0);
+    timeline.HoldBackUntil(held);
+    timeline.Add(a);
+    std::vector<float> out(3 * tickSamples + held);
+    timeline.Feed(kT0, 0, static_cast<int>(c.bPosition), synth);
+    synth.Render(out.data(), static_cast<int>(c.bPosition));
+    timeline.Add(b);
+    const int rest = static_cast<int>(out.size() - c.bPosition);
+    timeline.Feed(kT0 + tick, c.bPosition, rest, synth);
+    synth.Render(out.data() + c.bPosition, rest);
+
+    const auto segments = Segments(out);
+    ASSERT_EQ(segments.size(), c.hole == 0 ? 1u : 2u);
+    EXPECT_EQ(segments[0].first, held);
+    EXPECT_EQ(timeline.Holes(), c.hole == 0 ? 0 : 1);
+    EXPECT_EQ(timeline.HoleSamples(), c.hole);
+    if (c.hole != 0) EXPECT_EQ(segments[1].first - (segments[0].first + segments[0].second), c.hole);
+  }
+}
