@@ -51,6 +51,10 @@ std::optional<int> PadButtons::OnlyTeamOfPad(int pad) const {
   return team;
 }
 
+bool PadButtons::Listening() const {
+  return askedTeam_ != 0 || !pendingTeams_.empty() || !buttonTeams_.empty();
+}
+
 std::optional<KeyStroke> PadButtons::ButtonDown(int pad, int button) {
   const Button pressed{pad, button};
   if (const auto owner = buttonTeams_.find(pressed); owner != buttonTeams_.end()) {

@@ -4,7 +4,8 @@
 // chose in the end. A pad all of whose taken buttons belong to one team types that team's key
 // on any of its buttons, so a captain with a game pad may press any button; a buzzer box with a
 // handset per team gives each team the button its captain pressed. Pads are known by a number
-// the host gives them and buttons by their number on the pad. Without pads nothing here runs.
+// the host gives them and buttons by their number on the pad. Without pads nothing here runs, and
+// the host listens for pads only while a press can do something.
 #pragma once
 #include <map>
 #include <optional>
@@ -27,6 +28,11 @@ class PadButtons : public GameEventListener {
 
   // Button `button` of pad `pad` went down: the key press it gives, if any.
   std::optional<KeyStroke> ButtonDown(int pad, int button);
+
+  // Whether a pad's button can do anything now: while setup asks a team for its key, and for
+  // the rest of the game once a button belongs to a team. Otherwise the host need not listen
+  // for pads at all.
+  bool Listening() const;
 
  private:
   using Button = std::pair<int, int>;  // pad, button

@@ -12,6 +12,8 @@ var QX = {
     slept: function () {},                                  // the game went to sleep
     frame: function () {},                                  // a frame went to the canvas
     layout: function () {},                                 // size, visibility or full screen
+    padsListen: function (on) {},                           // the page listens for pads or stops
+    padsAsked: function () {},                              // the browser was asked for its pads
     padLooked: function () {},                              // the game pads were looked at
     sound: function (line, ahead) {},                       // a speaker entry, as the runner logs it
     audioRan: function () {},                               // the audio clock runs

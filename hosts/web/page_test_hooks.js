@@ -16,6 +16,9 @@
   QX.framesShown = 0;
   QX.sleeps = 0;              // times the game went to sleep
   QX.layoutChanges = 0;       // resizes, full-screen and visibility changes seen
+  QX.padsListening = false;   // the page listens for game pads
+  QX.padListenings = 0;       // times it started to
+  QX.padAsks = 0;             // times it asked the browser for its pads
   QX.padLooks = 0;            // times the game pads were looked at
   QX.audioRan = false;        // the audio clock ran
   QX.audioRests = 0;          // times it was suspended after a quiet spell
@@ -47,6 +50,11 @@
     QX.framesShown++;
   };
   watch.layout = function () { QX.layoutChanges++; };
+  watch.padsListen = function (on) {
+    QX.padsListening = on;
+    if (on) QX.padListenings++;
+  };
+  watch.padsAsked = function () { QX.padAsks++; };
   watch.padLooked = function () { QX.padLooks++; };
   watch.audioRan = function () { QX.audioRan = true; };
   watch.audioRested = function () { QX.audioRests++; };

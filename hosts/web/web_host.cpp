@@ -84,6 +84,10 @@ EM_JS(void, qx_status, (int waitingForKey, int eventsTaken, int blinking, int sh
   QX.events.status(waitingForKey !== 0, eventsTaken, blinking !== 0, shiftHeld !== 0);
 });
 
+// Listen for game pads or stop: while not listening the page neither asks the browser for its
+// pads nor keeps the listeners that make the browser poll them.
+EM_JS(void, qx_pads_listen, (int listen), { QX.pads.listen(listen !== 0); });
+
 EM_JS(void, qx_report, (const char* message), { QX.report(UTF8ToString(message)); });
 
 EM_JS(int, qx_canvas_ready, (), { return QX.canvas.ready() ? 1 : 0; });
@@ -130,6 +134,7 @@ struct WebHost::State {
   bool mustPlace = true;  // the window changed: place the picture again
   int eventsTaken = 0;
   PadButtons pads;  // game pads and buzzers as team keys
+  bool padsListened = false;  // what the page was last told
   RoundWatch rounds;  // the page asks before it closes once a game is under way
 
   Cycles Now() { return clock.At(MicrosecondsReading(emscripten_get_now())); }
@@ -138,6 +143,11 @@ struct WebHost::State {
   void TakeEvents();
   void HandleKeyDown(const char* code, int character, bool repeat, bool alt);
   void Schedule(const SoundEntry& entry);
+  void TellPadsListen() {
+    const bool listen = pads.Listening();
+    if (listen != padsListened) qx_pads_listen(listen ? 1 : 0);
+    padsListened = listen;
+  }
   void ReportStatus(bool waitingForKey) const {
     qx_status(waitingForKey ? 1 : 0, eventsTaken, BlinkShows(M().video) ? 1 : 0,
               (M().keyboard.lockState & kShiftBits) != 0 ? 1 : 0);
@@ -250,6 +260,7 @@ void WebHost::Idle(IdleReason reason, Cycles until) {
     // Sleep until the wait is over, the blink phase turns, or a page event.
     const int sleepMs =
         IdleSleepMs(now, IdleWakeAt(reason, until, M().video, now), kLongestSleepMs);
+    s.TellPadsListen();
     s.ReportStatus(waitingForKey);
     qx_sleep(sleepMs);
     s.ReportStatus(false);

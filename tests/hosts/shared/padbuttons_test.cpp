@@ -25,7 +25,8 @@ char Typed(const std::optional<KeyStroke>& stroke, std::uint8_t lockState = lock
 
 // One step of a setup: ask a team, set a team's key, or press a pad's button.
 struct Step {
-  char what;  // 'a' ask (team, keys), 's' set (team, key), 'p' press (pad, button)
+  char what;  // 'a' ask (team, keys), 's' set (team, key), 'p' press (pad, button),
+              // 'l' whether a pad could do anything now ('y' or 'n' in `typed`)
   int first;
   int second;
   std::string keys;
@@ -41,7 +42,8 @@ const char kOffered[] = "ABCDEFGIJLNOQRSTUVWXYZ/\\";
 
 TEST(PadButtons, GiveTeamsTheirKeysAsSetupAsks) {
   const std::vector<Case> cases = {
-      {"no team asked: a pad types nothing", {{'p', 0, 0, "", '-'}, {'p', 3, 7, "", '-'}}},
+      {"no team asked: a pad types nothing, and nobody listens",
+       {{'l', 0, 0, "", 'n'}, {'p', 0, 0, "", '-'}, {'p', 3, 7, "", '-'}, {'l', 0, 0, "", 'n'}}},
       {"a pad takes the first offered key and keeps it",
        {{'a', 1, 0, kOffered, 0},
         {'p', 0, 2, "", 'A'},
@@ -62,8 +64,20 @@ TEST(PadButtons, GiveTeamsTheirKeysAsSetupAsks) {
         {'p', 1, 3, "", 'B'}}},
       {"the team's chosen key wins over the one the pad typed",
        {{'a', 1, 0, kOffered, 0}, {'p', 4, 1, "", 'A'}, {'s', 1, 0, "Q", 0}, {'p', 4, 1, "", 'Q'}}},
-      {"a team that chose on the keyboard gets no pad",
-       {{'a', 1, 0, kOffered, 0}, {'s', 1, 0, "Z", 0}, {'p', 0, 0, "", '-'}}},
+      {"a team that chose on the keyboard gets no pad; pads are listened for only while asked",
+       {{'a', 1, 0, kOffered, 0},
+        {'l', 0, 0, "", 'y'},
+        {'s', 1, 0, "Z", 0},
+        {'l', 0, 0, "", 'n'},
+        {'p', 0, 0, "", '-'}}},
+      {"a pad that answered is listened for while its team types the name and after",
+       {{'a', 1, 0, kOffered, 0},
+        {'p', 0, 0, "", 'A'},
+        {'l', 0, 0, "", 'y'},
+        {'s', 1, 0, "A", 0},
+        {'a', 2, 0, "BCD", 0},
+        {'s', 2, 0, "B", 0},
+        {'l', 0, 0, "", 'y'}}},
       {"a box of buzzers: each team its own button",
        {{'a', 1, 0, kOffered, 0},
         {'p', 0, 0, "", 'A'},
@@ -97,6 +111,9 @@ TEST(PadButtons, GiveTeamsTheirKeysAsSetupAsks) {
       ++stepNumber;
       if (step.what == 'a') pads.KeyAsked(step.first, step.keys);
       if (step.what == 's') pads.TeamSet(step.first, step.keys);
+      if (step.what == 'l') {
+        EXPECT_EQ(pads.Listening() ? 'y' : 'n', step.typed) << c.name << ", step " << stepNumber;
+      }
       if (step.what == 'p') {
         EXPECT_EQ(Typed(pads.ButtonDown(step.first, step.second)), step.typed)
             << c.name << ", step " << stepNumber;

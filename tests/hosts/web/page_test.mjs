@@ -215,9 +215,19 @@ async function main() {
     await checkPlacement(page, "1024x768");
     await checkCorner(page);
 
+    // Pads are listened for only while setup asks a team for its key: with none bound, the page
+    // keeps no pad listeners and never asks the browser for its pads on the board.
+    const padsNow = () => page.evaluate(() => ({ on: QX.padsListening, asks: QX.padAsks }));
+    let padsOnBoard = null;
     for (const [command, ...args] of readScript(scriptFile)) {
       if (command === "snap") {
         await compareSnapshot(page, args[0], outDir);
+        if (args[0] === "teams") check(!(await padsNow()).on, "before setup asks for a key, no pad listeners");
+        if (args[0] === "first_team") check((await padsNow()).on, "while setup asks for a key, pads are listened for");
+        if (args[0] === "board") {
+          padsOnBoard = await padsNow();
+          check(!padsOnBoard.on, "no pad bound: no pad listeners on the board");
+        }
         if (args[0] === "chooser") await survivesPageChanges(page, outDir);
       } else if (command === "key") {
         // Before F4 ends the game, its audio has had the quiet spell after which it rests.
@@ -241,6 +251,9 @@ async function main() {
     await checkKeysKept(page, "setup, chooser, a turn and the help menu");
 
     check(await page.evaluate(() => QX.padLooks === 0), "without a pad the page never looks for one");
+    const padsAtEnd = await padsNow();
+    check(padsOnBoard && !padsAtEnd.on && padsAtEnd.asks === padsOnBoard.asks,
+          `no pad bound: the page never asked for pads after setup (${JSON.stringify([padsOnBoard, padsAtEnd])})`);
     const pageSound = await page.evaluate(() => [QX.soundLog, QX.soundAhead]);
     counts.soundEntries = Math.min(runnerSound.length, pageSound[0].length);
     compareSound(runnerSound, ...pageSound);
@@ -571,17 +584,25 @@ async function checkPads(browser, work) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1024, height: 768 });
   await open(page);
-  // Two pads, stubbed: the page asks the browser for its pads only once one is plugged in.
+  // Two pads, stubbed: the page listens for pads only once setup asks a team for its key, and
+  // the browser tells it of them only then (as it does on a button press while it listens).
   await page.evaluate(() => {
     const pad = (index) => ({ index, connected: true, id: `test pad ${index}`, mapping: "standard",
                               buttons: Array.from({ length: 8 }, () => ({ pressed: false, value: 0 })) });
     window.testPads = [pad(0), pad(1)];
     Object.defineProperty(navigator, "getGamepads", { configurable: true, value: () => window.testPads });
-    window.dispatchEvent(new Event("gamepadconnected"));
   });
+  check(await page.evaluate(() => !QX.padsListening && QX.padAsks === 0),
+        "before setup asks for a key, the page neither listens for pads nor asks for them");
+  let connected = false;
 
   // Down until the page has handed the press on, then up until it has seen the button up.
   const press = async (pad, button) => {
+    if (!connected) {
+      await page.waitFor(() => QX.padsListening, 30000);
+      await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+      connected = true;
+    }
     for (const down of [true, false]) {
       const looks = await page.evaluate((p, b, d) => {
         window.testPads[p].buttons[b].pressed = d;
@@ -603,6 +624,8 @@ async function checkPads(browser, work) {
   }
   const ended = await page.evaluate(() => !QX.running && QX.endPlace === "F4 on the board");
   check(ended, "the game with pads played to F4");
+  check(await page.evaluate(() => QX.padsListening && QX.padListenings === 1),
+        "pads bound: the page listened for them from setup on, without a break");
 
   // Unplugged: no more looks.
   await page.evaluate(() => {
