@@ -198,6 +198,8 @@ TEST(AudioTimeline, HeldBackStartAndLateJoinsCountedAsHoles) {
     EXPECT_EQ(segments[0].first, held);
     EXPECT_EQ(timeline.Holes(), c.hole == 0 ? 0 : 1);
     EXPECT_EQ(timeline.HoleSamples(), c.hole);
-    if (c.hole != 0) EXPECT_EQ(segments[1].first - (segments[0].first + segments[0].second), c.hole);
+    if (c.hole != 0) {
+      EXPECT_EQ(segments[1].first - (segments[0].first + segments[0].second), c.hole);
+    }
   }
 }

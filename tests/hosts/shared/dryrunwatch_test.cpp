@@ -47,7 +47,9 @@ TEST(DryRunWatch, TellsAFallForGoodFromJitterAndDrift) {
       }
     }
     EXPECT_EQ(dryRuns, c.expectedDryRuns);
-    if (c.expectedDryRuns > 0) EXPECT_NEAR(fell, c.fallSamples, 40);
+    if (c.expectedDryRuns > 0) {
+      EXPECT_NEAR(fell, c.fallSamples, 40);
+    }
   }
 }
 
