@@ -256,7 +256,7 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
   }
 }
 
-// ---- Sound ----------------------------------------------------------------------------------
+// ---- Closing: the audio device, the window and SDL ------------------------------------------
 
 void SdlHost::State::CloseAll() {
   audio.Shutdown();
