@@ -7,6 +7,8 @@
 #include "setup/setup.h"
 #include "sound/effects.h"
 
+namespace game {
+
 namespace {
 
 const char kFinalBanner[] = "  FINAL   QUIBBLEX !           ";  // the 31st character is not shown
@@ -37,3 +39,5 @@ void PlayFinal() {
   FinalMusic();
   WaitForSpace();
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+
 struct BoardContents;
 
 inline constexpr int kBoardCount = 8;
@@ -50,3 +52,5 @@ std::string ChosenBoardName();
 // The 1,002-character record of board `index` (0-7, or an extra board after them) in reading
 // order, for tools and tests.
 std::string BoardRecordText(int index);
+
+}  // namespace game

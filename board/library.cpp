@@ -13,6 +13,8 @@
 #include "console/console.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 const BoardStoreImage* activeStore = &kBuiltInBoardStore;
@@ -180,3 +182,5 @@ void InstallExtraBoards(const std::vector<ExtraBoard>& boards) {
     extraPieces = std::move(pieces);
   }
 }
+
+}  // namespace game

@@ -19,7 +19,7 @@ std::string Lower(std::string text) {
 std::optional<boardsource::BoardSource> BoardIn(const std::string& file, const std::string& text,
                                                 const std::string& name) {
   static const boardsource::BigLetters bigLetters =
-      boardsource::BigLettersOf(kBuiltInBoardStore.glyphIndex);
+      boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex);
   boardsource::BoardCheck check = boardsource::CheckBoardSource(text, file, "", bigLetters);
   if (Lower(check.board.name) != Lower(name)) return std::nullopt;
   return std::move(check.board);
@@ -27,10 +27,10 @@ std::optional<boardsource::BoardSource> BoardIn(const std::string& file, const s
 
 }  // namespace
 
-std::vector<std::string> TeacherBoardFilesOf(const StartBoards& boards) {
+std::vector<std::string> TeacherBoardFilesOf(const game::StartBoards& boards) {
   std::string folder = boards.folder;
-  if (!boards.folderGiven) folder = boards.files.empty() ? DefaultBoardsFolder() : "";
-  std::vector<std::string> files = folder.empty() ? std::vector<std::string>{} : BoardFilesOf(folder);
+  if (!boards.folderGiven) folder = boards.files.empty() ? game::DefaultBoardsFolder() : "";
+  std::vector<std::string> files = folder.empty() ? std::vector<std::string>{} : game::BoardFilesOf(folder);
   files.insert(files.end(), boards.files.begin(), boards.files.end());
   return files;
 }
@@ -49,7 +49,7 @@ const boardsource::BoardSource* AnswerBook::Find(const std::string& board) {
     }
     for (std::size_t i = 0; !source && i < teacherFiles_.size(); ++i) {
       std::string text;
-      if (!ReadBoardFile(teacherFiles_[i], text).empty()) continue;
+      if (!game::ReadBoardFile(teacherFiles_[i], text).empty()) continue;
       source = BoardIn(teacherFiles_[i], text, board);
     }
     found = read_.emplace(key, std::move(source)).first;

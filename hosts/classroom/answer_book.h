@@ -23,7 +23,7 @@ struct BoardSourceText {
 extern const std::vector<BoardSourceText> kBuiltInBoardSources;
 
 // The teachers' board files a start reads: the chosen folder's files, then the files named.
-std::vector<std::string> TeacherBoardFilesOf(const StartBoards& boards);
+std::vector<std::string> TeacherBoardFilesOf(const game::StartBoards& boards);
 
 class AnswerBook {
  public:

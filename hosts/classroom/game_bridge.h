@@ -12,11 +12,11 @@
 
 namespace classroom {
 
-class GameBridge : public GameEventListener {
+class GameBridge : public game::GameEventListener {
  public:
   GameBridge(Server& server, PressQueue& presses) : server_(server), presses_(presses) {}
 
-  void OnGameEvent(const GameEvent& event) override;
+  void OnGameEvent(const game::GameEvent& event) override;
   // Presses every queued team's key on `keyboard`; a team without its key yet is skipped.
   // Returns how many keys were pressed.
   int DeliverPresses(pc::Keyboard& keyboard);

@@ -126,7 +126,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   std::string ModeratorState() const;
   // After a change: the moderators see it, and with `scores` every phone and the host too.
   void Publish(bool scores);
-  void Heard(const GameEvent& event);
+  void Heard(const game::GameEvent& event);
   void Moderate(PhoneSession& moderator, const ModeratorMessage& message);
   void Buzz(int phoneId, int team, double phoneMs);
   void ScheduleRelease();
@@ -622,9 +622,9 @@ void Server::Impl::Publish(bool scores) {
   if (changed) changed();
 }
 
-void Server::Impl::Heard(const GameEvent& event) {
+void Server::Impl::Heard(const game::GameEvent& event) {
   switch (event.kind) {
-    case GameEvent::Kind::TeamKeyAsked:
+    case game::GameEvent::Kind::TeamKeyAsked:
       // A new setup: a new game, a new scorebook.
       if (event.team == 1) {
         scorebook.Reset();
@@ -635,13 +635,13 @@ void Server::Impl::Heard(const GameEvent& event) {
         named = 0;
       }
       break;
-    case GameEvent::Kind::RoundStart:
+    case game::GameEvent::Kind::RoundStart:
       boardName = event.board;
       doubleValues = event.doubleValues;
       clue = ClueCard{};
       scorebook.CloseClue();
       break;
-    case GameEvent::Kind::CellOpened:
+    case game::GameEvent::Kind::CellOpened:
       clue.kind = event.dailyDouble ? "dd" : "plain";
       clue.category = Trimmed(event.category);
       clue.value = event.value;
@@ -649,12 +649,12 @@ void Server::Impl::Heard(const GameEvent& event) {
       clue.response = answers.Response(boardName, event.column, event.row, event.text);
       scorebook.OpenClue(event.value, event.dailyDouble, doubleValues ? 1000 : 500);
       break;
-    case GameEvent::Kind::AnswerShown:
+    case game::GameEvent::Kind::AnswerShown:
       raceOpen = true;
       race.clear();
       named = 0;
       return Publish(false);
-    case GameEvent::Kind::Final:
+    case game::GameEvent::Kind::Final:
       clue = ClueCard{};
       clue.kind = "final";
       clue.category = "FINAL";
@@ -662,7 +662,7 @@ void Server::Impl::Heard(const GameEvent& event) {
       clue.response = answers.FinalResponse(boardName, event.text);
       scorebook.OpenFinal();
       break;
-    case GameEvent::Kind::GameOver:
+    case game::GameEvent::Kind::GameOver:
       clue = ClueCard{};
       scorebook.CloseClue();
       break;
@@ -846,7 +846,7 @@ void Server::TeamNamed(int team) {
   });
 }
 
-void Server::Heard(const GameEvent& event) {
+void Server::Heard(const game::GameEvent& event) {
   if (!impl_) return;
   net::post(impl_->io, [s = impl_, event] { s->Heard(event); });
 }

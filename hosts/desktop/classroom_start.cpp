@@ -23,22 +23,22 @@ namespace {
 // The teams' names and scores in the side bars of the window. `scores`: items with a team (1-3),
 // a name and a score, as the server's scorebook gives them; from any thread.
 template <class Scores>
-void ShowScoresInSideBars(pc::SdlHost& host, const Scores& scores) {
-  std::vector<pc::TeamScoreText> teams;
+void ShowScoresInSideBars(hosts::desktop::SdlHost& host, const Scores& scores) {
+  std::vector<hosts::TeamScoreText> teams;
   for (const auto& team : scores) {
     teams.push_back({team.team, team.name, static_cast<long>(team.score)});
   }
-  host.SetSideBarLines(pc::TeamScoreLines(teams));
+  host.SetSideBarLines(hosts::TeamScoreLines(teams));
 }
 
 }  // namespace
 
-int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) {
+int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOptions& gameOptions) {
 
   classroom::PressQueue presses;
   classroom::Server server(presses);
   classroom::GameBridge bridge(server, presses);
-  presses.SetWake([] { pc::SdlHost::WakeFromAnyThread(); });
+  presses.SetWake([] { hosts::desktop::SdlHost::WakeFromAnyThread(); });
   classroom::ServerOptions options;
   options.port = static_cast<unsigned short>(gameOptions.classroomPort);
   options.teacherBoardFiles = classroom::TeacherBoardFilesOf(
@@ -46,7 +46,7 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
   const std::string failure = server.Start(options);
   if (!failure.empty()) {
     std::cerr << "quibblex: " << failure << std::endl;
-    return RunQuibblex(host);
+    return game::RunQuibblex(host);
   }
   std::string address = classroom::LocalNetworkAddress();
   if (address.empty()) address = "127.0.0.1";
@@ -59,7 +59,7 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
             << join.moderator << std::endl;
   host.SetWindowTitle("QUIBBLEX - phones: " + join.page + " - room code " + join.code);
   host.SetExtraInput([&bridge] { bridge.DeliverPresses(pc::M().keyboard); });
-  pc::AddGameEventListener(&bridge);
+  hosts::AddGameEventListener(&bridge);
   // The scorebook's teams and scores (each team at 0 from its setup on), in the side bars.
   server.OnScoresChanged([&host, &server] { ShowScoresInSideBars(host, server.Scores()); });
 
@@ -69,11 +69,11 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
     if (host.ColorGraphicsAvailable()) {
       classroom::ShowJoinScreen(host, join, [&server] { return server.PhonesPerTeam(); });
     }
-    status = RunQuibblex(host);
+    status = game::RunQuibblex(host);
   } catch (const pc::HostClosed&) {
     status = 0;  // the window was closed on the join screen
   }
-  pc::RemoveGameEventListener(&bridge);
+  hosts::RemoveGameEventListener(&bridge);
   host.SetExtraInput(nullptr);
   server.Stop();
   server.OnScoresChanged(nullptr);
@@ -83,10 +83,10 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
 
 #else
 
-int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions&) {
+int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOptions&) {
   std::cerr << "quibblex: no phones this time: this build of the game has no classroom network"
             << std::endl;
-  return RunQuibblex(host);
+  return game::RunQuibblex(host);
 }
 
 #endif

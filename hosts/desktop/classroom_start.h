@@ -9,4 +9,4 @@
 // status (the boards of `options` give the moderator's phone its responses). When the server
 // cannot start, one line on the terminal says so and the game runs without phones, as it does
 // without --classroom. Nothing of the phones is kept when the game ends.
-int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& options);
+int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOptions& options);

@@ -261,7 +261,7 @@ TEST(BoardsTool, CheckOfAFolderJudgesItAsTheGameDoes) {
       std::filesystem::temp_directory_path() / ("quibblex-boards-check-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  for (const char* name : kBuiltInBoardNames) {
+  for (const char* name : game::kBuiltInBoardNames) {
     std::filesystem::copy_file(std::string(QX_SOURCE_DIR "/board/boards/") + name + ".board",
                                folder / (std::string(name) + ".board"),
                                std::filesystem::copy_options::overwrite_existing);
@@ -395,7 +395,7 @@ TEST(BoardsTool, ListNamesTheBoardsInChooserOrder) {
   std::string list;
   ASSERT_EQ(RunTool("list", list), 0);
   std::size_t at = 0;
-  for (const char* name : kBuiltInBoardNames) {
+  for (const char* name : game::kBuiltInBoardNames) {
     at = list.find(name, at);
     EXPECT_NE(at, std::string::npos) << name;
   }

@@ -27,6 +27,7 @@ std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntrie
   out << "// The built-in board store, written by the board compiler from board/boards/ and\n"
          "// assets/glyphsheets.txt. Do not edit: edit the board sources instead.\n"
          "#include \"board/boardstore.h\"\n\n"
+         "namespace game {\n\n"
          "const std::array<const char*, kBoardCount> kBuiltInBoardNames = {\n   ";
   for (const std::string& name : names) out << " " << CppLiteral(name) << ",";
   out << "\n};\n\n"
@@ -52,7 +53,8 @@ std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntrie
     out << "        }},\n";
   }
   out << "    }},\n"
-         "};\n";
+         "};\n\n"
+         "}  // namespace game\n";
   return out.str();
 }
 

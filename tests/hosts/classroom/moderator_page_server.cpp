@@ -28,7 +28,7 @@ boardsource::BoardSource SampleBoard() {
   for (const classroom::BoardSourceText& source : classroom::kBuiltInBoardSources) {
     if (source.name != "Sample") continue;
     return boardsource::ParseBoardSource(std::string(source.text), "Sample.board", "Sample",
-                                         boardsource::BigLettersOf(kBuiltInBoardStore.glyphIndex));
+                                         boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex));
   }
   throw std::runtime_error("no Sample board built in");
 }
@@ -75,9 +75,9 @@ int main() {
     std::istringstream words(line);
     std::string command;
     words >> command;
-    GameEvent event;
+    game::GameEvent event;
     if (command == "round") {
-      event.kind = GameEvent::Kind::RoundStart;
+      event.kind = game::GameEvent::Kind::RoundStart;
       event.board = "Sample";
       server.Heard(event);
     } else if (command == "cell") {
@@ -85,7 +85,7 @@ int main() {
       std::string dd;
       words >> column >> row >> dd;
       if (column < 1 || column > 6 || row < 1 || row > 5) continue;
-      event.kind = GameEvent::Kind::CellOpened;
+      event.kind = game::GameEvent::Kind::CellOpened;
       event.column = column;
       event.row = row;
       event.value = 100 * row;
@@ -93,14 +93,14 @@ int main() {
       event.category = board.categories[column - 1].name;
       event.text = board.categories[column - 1].clues[row - 1].banner;
       server.Heard(event);
-      event.kind = GameEvent::Kind::AnswerShown;
+      event.kind = game::GameEvent::Kind::AnswerShown;
       server.Heard(event);
     } else if (command == "named") {
       int team = 0;
       words >> team;
       server.TeamNamed(team);
     } else if (command == "final") {
-      event.kind = GameEvent::Kind::Final;
+      event.kind = game::GameEvent::Kind::Final;
       event.text = board.finalClue.banner;
       server.Heard(event);
     } else if (command == "quit") {

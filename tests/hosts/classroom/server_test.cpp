@@ -318,15 +318,15 @@ TEST_F(ServerTest, IPv6Loopback) {
 
 // ---- The moderator's phone ----------------------------------------------------------------
 
-GameEvent Event(GameEvent::Kind kind) {
-  GameEvent event;
+game::GameEvent Event(game::GameEvent::Kind kind) {
+  game::GameEvent event;
   event.kind = kind;
   return event;
 }
 
-GameEvent CellOpened(int column, int row, int value, bool dailyDouble, const std::string& banner,
+game::GameEvent CellOpened(int column, int row, int value, bool dailyDouble, const std::string& banner,
                      const std::string& category) {
-  GameEvent event = Event(GameEvent::Kind::CellOpened);
+  game::GameEvent event = Event(game::GameEvent::Kind::CellOpened);
   event.column = column;
   event.row = row;
   event.value = value;
@@ -336,8 +336,8 @@ GameEvent CellOpened(int column, int row, int value, bool dailyDouble, const std
   return event;
 }
 
-GameEvent RoundStart(const std::string& board) {
-  GameEvent event = Event(GameEvent::Kind::RoundStart);
+game::GameEvent RoundStart(const std::string& board) {
+  game::GameEvent event = Event(game::GameEvent::Kind::RoundStart);
   event.board = board;
   return event;
 }
@@ -442,7 +442,7 @@ TEST_F(ModeratorTest, TheClueTheResponseAndTheRaceOfThePresses) {
 
   // The clue shows; GAMMA presses, BETA a moment later: the moderator sees both, in that order,
   // with the gap between them; then the team the game named.
-  GameEvent shown = Event(GameEvent::Kind::AnswerShown);
+  game::GameEvent shown = Event(game::GameEvent::Kind::AnswerShown);
   server_.Heard(shown);
   ASSERT_TRUE(moderator->ReadUntil("state", "\"order\":[]"));
   ASSERT_TRUE(gamma->Send("buzz 10.0"));

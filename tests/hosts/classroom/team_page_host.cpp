@@ -77,15 +77,15 @@ class CommandLines {
 };
 
 // The teams as setup made them, told again to a server that starts afresh.
-class TeamMemory : public GameEventListener {
+class TeamMemory : public game::GameEventListener {
  public:
   explicit TeamMemory(classroom::GameBridge& bridge) : bridge_(bridge) {}
-  void OnGameEvent(const GameEvent& event) override {
-    if (event.kind == GameEvent::Kind::TeamKeyAsked && event.team == 1) teams.clear();
-    if (event.kind == GameEvent::Kind::TeamSet) teams.push_back(event);
+  void OnGameEvent(const game::GameEvent& event) override {
+    if (event.kind == game::GameEvent::Kind::TeamKeyAsked && event.team == 1) teams.clear();
+    if (event.kind == game::GameEvent::Kind::TeamSet) teams.push_back(event);
     bridge_.OnGameEvent(event);
   }
-  std::vector<GameEvent> teams;
+  std::vector<game::GameEvent> teams;
 
  private:
   classroom::GameBridge& bridge_;
@@ -97,28 +97,28 @@ void WritePicture(const std::string& arguments, const std::vector<classroom::Tea
   std::istringstream words(arguments);
   std::string file, size;
   words >> file >> size;
-  pc::Frame frame;
-  pc::RenderFrame(pc::M().video, true, frame);
+  hosts::Frame frame;
+  hosts::RenderFrame(pc::M().video, true, frame);
   int width = 0, height = 0;
   char by = 0;
   if (!size.empty() && (std::istringstream(size) >> width >> by >> height) && by == 'x' &&
       width > 0 && height > 0) {
-    pc::Frame window{width, height, std::vector<std::uint32_t>(std::size_t(width) * height, 0)};
-    const pc::SharpScale scale = pc::SharpScaling(width, height, frame.width, frame.height);
-    const pc::ScreenRect& r = scale.rect;
-    pc::ScaleSharp(frame.pixels.data(), frame.width, frame.height, scale.factorX, scale.factorY,
+    hosts::Frame window{width, height, std::vector<std::uint32_t>(std::size_t(width) * height, 0)};
+    const hosts::SharpScale scale = hosts::SharpScaling(width, height, frame.width, frame.height);
+    const hosts::ScreenRect& r = scale.rect;
+    hosts::ScaleSharp(frame.pixels.data(), frame.width, frame.height, scale.factorX, scale.factorY,
                    window.pixels.data() + std::size_t(r.y) * width + r.x, r.width, r.height,
                    width);
-    std::vector<pc::TeamScoreText> scores;
+    std::vector<hosts::TeamScoreText> scores;
     for (const classroom::TeamScore& team : teams) {
       scores.push_back({team.team, team.name, team.score});
     }
-    pc::DrawPlacedLines(pc::PlaceSideBarLines(width, height, r, pc::TeamScoreLines(scores)),
+    hosts::DrawPlacedLines(hosts::PlaceSideBarLines(width, height, r, hosts::TeamScoreLines(scores)),
                         {0, 0, width, height}, window.pixels.data(), width);
     frame = std::move(window);
   }
   std::string error;
-  if (!runner::WritePng(file, frame, error)) std::cout << "picture failed: " << error << std::endl;
+  if (!hosts::script::WritePng(file, frame, error)) std::cout << "picture failed: " << error << std::endl;
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   classroom::Server server(presses);
   classroom::GameBridge bridge(server, presses);
   TeamMemory memory(bridge);
-  SetGameEventListener(&memory);
+  game::SetGameEventListener(&memory);
   std::mutex lock;
   std::condition_variable woken;
   presses.SetWake([&] {
@@ -157,9 +157,9 @@ int main(int argc, char** argv) {
   std::cout << "moderator " << server.ModeratorKey() << std::endl;
   CommandLines commands;
 
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   bool ended = false;
-  host.onCommandsUsedUp = [&](pc::HeadlessHost& h) {
+  host.onCommandsUsedUp = [&](hosts::script::HeadlessHost& h) {
     if (ended) return;
     std::cout << "ready" << std::endl;
     const std::string line = commands.Next();
@@ -185,8 +185,8 @@ int main(int argc, char** argv) {
       server.Stop();
       const std::string again = server.Start(options);
       if (!again.empty()) std::cout << "restart failed: " << again << std::endl;
-      server.SetTeamCount(game.teamCount);
-      for (const GameEvent& team : memory.teams) server.SetTeam(team.team, team.key, team.name);
+      server.SetTeamCount(game::game.teamCount);
+      for (const game::GameEvent& team : memory.teams) server.SetTeam(team.team, team.key, team.name);
       h.At([] {});
     } else if (command == "picture") {
       WritePicture(rest, server.Scores());
@@ -225,9 +225,9 @@ int main(int argc, char** argv) {
         return server.PhonesPerTeam();
       });
     }
-    return RunQuibblex(h);
+    return game::RunQuibblex(h);
   });
-  SetGameEventListener(nullptr);
+  game::SetGameEventListener(nullptr);
   server.Stop();
   std::cout << "end " << static_cast<int>(result.outcome) << std::endl;
   return 0;
