@@ -30,7 +30,8 @@ std::optional<boardsource::BoardSource> BoardIn(const std::string& file, const s
 std::vector<std::string> TeacherBoardFilesOf(const game::StartBoards& boards) {
   std::string folder = boards.folder;
   if (!boards.folderGiven) folder = boards.files.empty() ? game::DefaultBoardsFolder() : "";
-  std::vector<std::string> files = folder.empty() ? std::vector<std::string>{} : game::BoardFilesOf(folder);
+  std::vector<std::string> files =
+      folder.empty() ? std::vector<std::string>{} : game::BoardFilesOf(folder);
   files.insert(files.end(), boards.files.begin(), boards.files.end());
   return files;
 }

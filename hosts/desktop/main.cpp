@@ -21,9 +21,11 @@ int main(int argc, char** argv) {
   pc::GuardStandardStreams("quibblex", game::kUsageErrorStatus);
   game::HostStart start;
   start.version = kQuibblexVersion;
-  start.helpNotes = hosts::desktop::BoardsHelpText(game::DefaultBoardsFolder(), game::BoardsErrorsFile());
+  start.helpNotes =
+      hosts::desktop::BoardsHelpText(game::DefaultBoardsFolder(), game::BoardsErrorsFile());
   start.boardsRead = [](const game::TeacherBoardsReport& report) {
-    hosts::desktop::ShowLeftOutBoards(report.errors, game::BoardsErrorsFile());  // before the window and the setup
+    // Before the window and the setup.
+    hosts::desktop::ShowLeftOutBoards(report.errors, game::BoardsErrorsFile());
   };
   start.makeHost = [](const game::GameOptions& options) {
     return std::make_unique<hosts::desktop::SdlHost>(!options.window);
@@ -33,5 +35,5 @@ int main(int argc, char** argv) {
     return RunQuibblexWithClassroom(static_cast<hosts::desktop::SdlHost&>(host), options);
   };
   return game::StartQuibblex(std::vector<std::string>(argv + 1, argv + argc), start, std::cout,
-                       std::cerr);
+                             std::cerr);
 }

@@ -296,7 +296,8 @@ bool SdlAudio::OpenDevice() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     const int shortest = BufferSamples(kWantedSampleRateHz);
-    if (bufferWanted_ > shortest && asked - lastDryRun_ > pc::SecondsToCycles(kShrinkAfterSeconds)) {
+    if (bufferWanted_ > shortest &&
+        asked - lastDryRun_ > pc::SecondsToCycles(kShrinkAfterSeconds)) {
       bufferWanted_ /= 2;
       lastDryRun_ = asked;  // one step for each such while
       dryRunSeen_ = false;

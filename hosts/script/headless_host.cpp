@@ -114,8 +114,9 @@ void HeadlessHost::At(std::function<void()> call) {
 
 std::vector<pc::SoundEntry> HeadlessHost::SoundLog() const {
   std::vector<pc::SoundEntry> log = soundLog_;
-  std::stable_sort(log.begin(), log.end(),
-                   [](const pc::SoundEntry& a, const pc::SoundEntry& b) { return a.start < b.start; });
+  std::stable_sort(log.begin(), log.end(), [](const pc::SoundEntry& a, const pc::SoundEntry& b) {
+    return a.start < b.start;
+  });
   return log;
 }
 

@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     boards.folder = boardsFolder;
     boards.folderGiven = true;
     boards.writeErrorsFile = false;  // the user's report of the desktop game stays theirs
-    if (!game::ReadBoardsAtStart(boards, std::cerr).folderFault.empty()) return hosts::script::kBadUsage;
+    if (!game::ReadBoardsAtStart(boards, std::cerr).folderFault.empty())
+      return hosts::script::kBadUsage;
   }
 
   const hosts::script::RunReport report = hosts::script::RunScript(

@@ -47,7 +47,8 @@ const std::map<Glyph, std::uint8_t>& CachedGlyphCodes(const std::uint8_t* font8x
 
 }  // namespace
 
-std::string GraphicsCellText(const pc::Video& video, int row, int column, const std::uint8_t* font8x8) {
+std::string GraphicsCellText(const pc::Video& video, int row, int column,
+                             const std::uint8_t* font8x8) {
   Glyph bits{};
   int inkColour = 0;
   for (int r = 0; r < kCellPixels; ++r) {

@@ -20,6 +20,7 @@ std::vector<std::string> ScreenTextRows(const pc::Video& video);
 
 // One graphics grid cell (row and column from 1) read as above, with the given 8x8 font of
 // codes 0-127.
-std::string GraphicsCellText(const pc::Video& video, int row, int column, const std::uint8_t* font8x8);
+std::string GraphicsCellText(const pc::Video& video, int row, int column,
+                             const std::uint8_t* font8x8);
 
 }  // namespace hosts::script

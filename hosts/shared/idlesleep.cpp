@@ -8,7 +8,8 @@
 
 namespace hosts {
 
-pc::Cycles IdleWakeAt(pc::IdleReason reason, pc::Cycles until, const pc::Video& video, pc::Cycles now) {
+pc::Cycles IdleWakeAt(pc::IdleReason reason, pc::Cycles until, const pc::Video& video,
+                      pc::Cycles now) {
   pc::Cycles wakeAt = reason == pc::IdleReason::Key ? pc::kForever : until;
   if (BlinkShows(video)) wakeAt = std::min(wakeAt, NextBlinkPhase(now));
   return wakeAt;

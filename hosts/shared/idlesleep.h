@@ -11,7 +11,8 @@ namespace hosts {
 
 // When the idle point must look again by itself: `until` for a timer or sound wait (never for a
 // key wait), or the next blink phase when something blinks and it comes first.
-pc::Cycles IdleWakeAt(pc::IdleReason reason, pc::Cycles until, const pc::Video& video, pc::Cycles now);
+pc::Cycles IdleWakeAt(pc::IdleReason reason, pc::Cycles until, const pc::Video& video,
+                      pc::Cycles now);
 
 // Whole milliseconds from `now` to `wakeAt`, rounded up, at least 1 and at most
 // `longestSleepMs` (also for kForever).

@@ -7,14 +7,16 @@ namespace {
 
 // Letter keys in alphabetical order.
 constexpr pc::KeyId kLetterKeys[26] = {
-    pc::KeyId::A, pc::KeyId::B, pc::KeyId::C, pc::KeyId::D, pc::KeyId::E, pc::KeyId::F, pc::KeyId::G, pc::KeyId::H, pc::KeyId::I,
-    pc::KeyId::J, pc::KeyId::K, pc::KeyId::L, pc::KeyId::M, pc::KeyId::N, pc::KeyId::O, pc::KeyId::P, pc::KeyId::Q, pc::KeyId::R,
-    pc::KeyId::S, pc::KeyId::T, pc::KeyId::U, pc::KeyId::V, pc::KeyId::W, pc::KeyId::X, pc::KeyId::Y, pc::KeyId::Z};
+    pc::KeyId::A, pc::KeyId::B, pc::KeyId::C, pc::KeyId::D, pc::KeyId::E, pc::KeyId::F,
+    pc::KeyId::G, pc::KeyId::H, pc::KeyId::I, pc::KeyId::J, pc::KeyId::K, pc::KeyId::L,
+    pc::KeyId::M, pc::KeyId::N, pc::KeyId::O, pc::KeyId::P, pc::KeyId::Q, pc::KeyId::R,
+    pc::KeyId::S, pc::KeyId::T, pc::KeyId::U, pc::KeyId::V, pc::KeyId::W, pc::KeyId::X,
+    pc::KeyId::Y, pc::KeyId::Z};
 
 // The digit row, 1 to 0 as on the keyboard.
-constexpr pc::KeyId kDigitRowKeys[10] = {pc::KeyId::Digit1, pc::KeyId::Digit2, pc::KeyId::Digit3, pc::KeyId::Digit4,
-                                     pc::KeyId::Digit5, pc::KeyId::Digit6, pc::KeyId::Digit7, pc::KeyId::Digit8,
-                                     pc::KeyId::Digit9, pc::KeyId::Digit0};
+constexpr pc::KeyId kDigitRowKeys[10] = {
+    pc::KeyId::Digit1, pc::KeyId::Digit2, pc::KeyId::Digit3, pc::KeyId::Digit4, pc::KeyId::Digit5,
+    pc::KeyId::Digit6, pc::KeyId::Digit7, pc::KeyId::Digit8, pc::KeyId::Digit9, pc::KeyId::Digit0};
 
 // The US characters of the keys that are neither letters nor digits: unshifted, shifted.
 struct PunctuationKey {
@@ -86,7 +88,8 @@ void DeliverKeyStroke(pc::Keyboard& keyboard, const KeyStroke& stroke) {
       keyboard.KeyUp(pc::KeyId::LeftShift);
       break;
     case ShiftChange::Remove: {
-      const std::uint8_t held = keyboard.lockState & (pc::lockbit::LeftShift | pc::lockbit::RightShift);
+      const std::uint8_t held =
+          keyboard.lockState & (pc::lockbit::LeftShift | pc::lockbit::RightShift);
       keyboard.KeyUp(pc::KeyId::LeftShift);
       keyboard.KeyUp(pc::KeyId::RightShift);
       keyboard.KeyDown(stroke.key);

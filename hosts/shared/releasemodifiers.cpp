@@ -4,8 +4,8 @@
 namespace hosts {
 
 void ReleaseModifiers(pc::Keyboard& keyboard) {
-  for (pc::KeyId key : {pc::KeyId::LeftShift, pc::KeyId::RightShift, pc::KeyId::LeftCtrl, pc::KeyId::RightCtrl,
-                    pc::KeyId::LeftAlt, pc::KeyId::RightAlt}) {
+  for (pc::KeyId key : {pc::KeyId::LeftShift, pc::KeyId::RightShift, pc::KeyId::LeftCtrl,
+                        pc::KeyId::RightCtrl, pc::KeyId::LeftAlt, pc::KeyId::RightAlt}) {
     keyboard.KeyUp(key);
   }
 }

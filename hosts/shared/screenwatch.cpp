@@ -11,7 +11,8 @@ bool ScreenWatch::Changed(const pc::Video& video, bool blinkOn) {
   Picture& p = looked_;
   const bool text = video.mode == pc::VideoMode::Text80;
   // Text shows the first page's cells; graphics both halves of the rows.
-  const std::size_t used = text ? std::size_t{pc::kTextColumns} * pc::kTextRows * 2 : pc::kVideoMemoryBytes;
+  const std::size_t used =
+      text ? std::size_t{pc::kTextColumns} * pc::kTextRows * 2 : pc::kVideoMemoryBytes;
   std::copy_n(video.memory.begin(), used, p.memory.begin());
   std::fill(p.memory.begin() + used, p.memory.end(), std::uint8_t{0});
   p.mode = video.mode;

@@ -25,7 +25,8 @@ class ScreenWatch {
 
  private:
   struct Picture {
-    std::array<std::uint8_t, pc::kVideoMemoryBytes> memory{};  // the part the mode shows; 0 elsewhere
+    // The part the mode shows; 0 elsewhere.
+    std::array<std::uint8_t, pc::kVideoMemoryBytes> memory{};
     pc::VideoMode mode = pc::VideoMode::Text80;
     bool cursorShows = false;
     int cursorRow = 0;

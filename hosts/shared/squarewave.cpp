@@ -29,7 +29,9 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-double DivisorFrequencyHz(int divisor) { return divisor > 0 ? double(pc::kTimerHz) / divisor : 0.0; }
+double DivisorFrequencyHz(int divisor) {
+  return divisor > 0 ? double(pc::kTimerHz) / divisor : 0.0;
+}
 
 std::int64_t SampleClock::SampleAt(pc::Cycles machineTime) const {
   // To the nearest sample; halves round up, before the origin too.

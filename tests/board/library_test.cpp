@@ -234,11 +234,13 @@ TEST_F(BoardLibraryTest, EveryCompiledBoardIsPlayable) {
 }
 
 TEST_F(BoardLibraryTest, CompiledBoardsMatchTheirSources) {
-  const boardsource::BigLetters letters = boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex);
+  const boardsource::BigLetters letters =
+      boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex);
   for (int b = 0; b < game::kBoardCount; ++b) {
     const auto source = boardsource::LoadBoardSource(QX_SOURCE_DIR "/board/boards",
                                                      game::kBuiltInBoardNames[b], letters);
-    EXPECT_EQ(game::BoardRecordText(b), boardsource::BuildBoardRecord(source)) << game::kBuiltInBoardNames[b];
+    EXPECT_EQ(game::BoardRecordText(b), boardsource::BuildBoardRecord(source))
+        << game::kBuiltInBoardNames[b];
   }
 }
 

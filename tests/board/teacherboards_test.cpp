@@ -119,10 +119,12 @@ TEST_F(TeacherBoardsTest, FilesMeantAsBoardsButMisnamedAreToldWithTheNameToGiveT
   Write("boards/.hidden.board.txt", "x");
   const std::string rule = ": the game reads only files whose names end in \".board\"; ";
   EXPECT_EQ(game::MisnamedBoardFilesOf(Path("boards")),
-            (std::vector<std::string>{Path("boards/LOUD.BOARD") + rule + "rename the file to LOUD.board",
-                                      Path("boards/old.board.txt") + rule + "rename the file to old.board"}));
+            (std::vector<std::string>{
+                Path("boards/LOUD.BOARD") + rule + "rename the file to LOUD.board",
+                Path("boards/old.board.txt") + rule + "rename the file to old.board"}));
   EXPECT_EQ(game::BoardFileNameFault("class/Quiz.board"), "");
-  EXPECT_EQ(game::BoardFileNameFault("class/quiz.txt"), "class/quiz.txt" + rule + "rename the file to quiz.board");
+  EXPECT_EQ(game::BoardFileNameFault("class/quiz.txt"),
+            "class/quiz.txt" + rule + "rename the file to quiz.board");
   EXPECT_EQ(game::BoardFileNameFault("quiz"), "quiz" + rule + "rename the file to quiz.board");
 
   // The desktop start tells them with the boards left out.
@@ -179,9 +181,10 @@ TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftO
   EXPECT_EQ(game::BoardLibraryReadPosition(), game::kGlyphIndexEntries + 7 * 10);
   EXPECT_EQ(game::game.board.categoryNames[1], "ZETA      ");
   EXPECT_EQ(game::game.board.dailyDoubleColumn, 5);
-  EXPECT_EQ(game::BoardRecordText(9), boardsource::BuildBoardRecord(boardsource::ParseBoardSource(
-                                    BoardText("zeta", "ZETA"), "z", "", boardsource::BigLettersOf(
-                                                                        game::kBuiltInBoardStore.glyphIndex))));
+  EXPECT_EQ(game::BoardRecordText(9),
+            boardsource::BuildBoardRecord(boardsource::ParseBoardSource(
+                BoardText("zeta", "ZETA"), "z", "",
+                boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex))));
   EXPECT_THROW(game::BuildBoard(), pc::RunTimeError);
   game::RewindBoardLibrary();
   game::game.chosenBoard = 8;

@@ -78,7 +78,10 @@ std::vector<Window> WindowsDrawn() {
 
 struct Args {
   Args(int t, int l, int b, int r)
-      : top(std::int16_t(t)), left(std::int16_t(l)), bottom(std::int16_t(b)), right(std::int16_t(r)) {}
+      : top(std::int16_t(t)),
+        left(std::int16_t(l)),
+        bottom(std::int16_t(b)),
+        right(std::int16_t(r)) {}
   std::int16_t top, left, bottom, right;
   std::int16_t style = 2, foreground = 7, background = 0;
   std::int16_t grow = -1, shadow = -1, titleColour = -1;
@@ -87,8 +90,8 @@ struct Args {
 
   void Draw() {
     writes.clear();
-    game::BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow, titleColour,
-            title, page, fast);
+    game::BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow,
+                  titleColour, title, page, fast);
   }
 };
 

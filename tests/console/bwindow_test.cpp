@@ -27,8 +27,8 @@ struct WindowArgs {
   std::int16_t page = 0, fast = 0;
 
   void Draw() {
-    game::BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow, titleColour,
-            title, page, fast);
+    game::BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow,
+                  titleColour, title, page, fast);
   }
 };
 

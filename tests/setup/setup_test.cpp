@@ -484,7 +484,8 @@ TEST_F(SetupTest, WithoutTheClockItsMinutesStayZero) {
 
 TEST_F(SetupTest, PanelForcesTheLocksAroundItsKey) {
   pc::SetLockState(pc::lockbit::Insert | pc::lockbit::NumLock | pc::lockbit::ScrollLock);
-  game::game.panel.row = 2, game::game.panel.column = 3, game::game.panel.lineCount = 1, game::game.panel.width = 6;
+  game::game.panel.row = 2, game::game.panel.column = 3, game::game.panel.lineCount = 1,
+  game::game.panel.width = 6;
   game::game.panel.lines[1] = "WXYZ";
   game::game.panel.lines[2] = "not shown";
   host.Keys("kp8");

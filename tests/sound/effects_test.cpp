@@ -194,9 +194,9 @@ TEST_F(Effects, FinalMusicInTheBackgroundHoldsOnlyUntilItsLastNoteIsQueued) {
 }
 
 TEST_F(Effects, EachEffectIsSilentUnlessTheSwitchIsExactlyOn) {
-  void (*const effects[])() = {game::CursorMoveSound, game::BannerSound,      game::RoundStartSound,
-                               game::ThemeTune,       game::FinalMusic,       game::DailyDoubleSound,
-                               game::BuzzSound1,      game::BuzzSound2,       game::BuzzSound3};
+  void (*const effects[])() = {game::CursorMoveSound, game::BannerSound, game::RoundStartSound,
+                               game::ThemeTune,       game::FinalMusic,  game::DailyDoubleSound,
+                               game::BuzzSound1,      game::BuzzSound2,  game::BuzzSound3};
   for (const char* sw : {"OFF", "", "on", "On", "ON ", " ON", "ONN"}) {
     game::game.soundSwitch = sw;
     for (auto effect : effects) effect();

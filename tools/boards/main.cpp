@@ -79,13 +79,14 @@ int List() {
       categories += (k ? ", " : "") + boardsource::Trimmed(record.substr(900 + 12 * k, kNameLength));
     }
     char line[160];
-    std::snprintf(line, sizeof line, "  %d  %-9s %s\n", b + 1, game::kBuiltInBoardNames[b], categories.c_str());
+    std::snprintf(line, sizeof line, "  %d  %-9s %s\n", b + 1, game::kBuiltInBoardNames[b],
+                  categories.c_str());
     std::cout << line;
   }
   // The teacher's boards the game reads at start follow the eight in the chooser.
   const std::string folder = game::DefaultBoardsFolder();
-  const std::vector<std::string> files = folder.empty() ? std::vector<std::string>{}
-                                                         : game::BoardFilesOf(folder);
+  const std::vector<std::string> files =
+      folder.empty() ? std::vector<std::string>{} : game::BoardFilesOf(folder);
   if (!files.empty()) {
     const game::TeacherBoardsReport report = game::CheckTeacherBoards(files);
     std::cout << "\nThen your boards in " << pc::PrintableName(folder) << ":";
@@ -133,7 +134,8 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
     }
     return 0;
   }
-  const std::string path = folder + "/" + game::kBuiltInBoardNames[index] + boardsource::kSourceExtension;
+  const std::string path =
+      folder + "/" + game::kBuiltInBoardNames[index] + boardsource::kSourceExtension;
   std::string text;
   const std::string readFault = game::ReadBoardFile(path, text);
   if (!readFault.empty()) throw std::runtime_error(path + ": " + readFault);
@@ -171,7 +173,8 @@ bool CheckBuiltInSources(const std::string& folder) {
 
 // Judges a start's boards exactly as the game does (the same reading, checks and messages) and
 // prints every board left out and the boards that can be played.
-bool CheckAsTheGame(const game::StartBoards& boards, std::size_t fileCount, const std::string& where) {
+bool CheckAsTheGame(const game::StartBoards& boards, std::size_t fileCount,
+                    const std::string& where) {
   game::TeacherBoardsReport report = game::CheckStartBoards(boards);
   // The game reads only files named *.board (an editor may have added ".txt"): a file that would
   // pass under another name is not one the game would play.

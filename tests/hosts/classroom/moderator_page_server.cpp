@@ -27,8 +27,9 @@ namespace {
 boardsource::BoardSource SampleBoard() {
   for (const classroom::BoardSourceText& source : classroom::kBuiltInBoardSources) {
     if (source.name != "Sample") continue;
-    return boardsource::ParseBoardSource(std::string(source.text), "Sample.board", "Sample",
-                                         boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex));
+    return boardsource::ParseBoardSource(
+        std::string(source.text), "Sample.board", "Sample",
+        boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex));
   }
   throw std::runtime_error("no Sample board built in");
 }

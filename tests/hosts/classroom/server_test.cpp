@@ -324,8 +324,8 @@ game::GameEvent Event(game::GameEvent::Kind kind) {
   return event;
 }
 
-game::GameEvent CellOpened(int column, int row, int value, bool dailyDouble, const std::string& banner,
-                     const std::string& category) {
+game::GameEvent CellOpened(int column, int row, int value, bool dailyDouble,
+                           const std::string& banner, const std::string& category) {
   game::GameEvent event = Event(game::GameEvent::Kind::CellOpened);
   event.column = column;
   event.row = row;

@@ -107,18 +107,20 @@ void WritePicture(const std::string& arguments, const std::vector<classroom::Tea
     const hosts::SharpScale scale = hosts::SharpScaling(width, height, frame.width, frame.height);
     const hosts::ScreenRect& r = scale.rect;
     hosts::ScaleSharp(frame.pixels.data(), frame.width, frame.height, scale.factorX, scale.factorY,
-                   window.pixels.data() + std::size_t(r.y) * width + r.x, r.width, r.height,
-                   width);
+                      window.pixels.data() + std::size_t(r.y) * width + r.x, r.width, r.height,
+                      width);
     std::vector<hosts::TeamScoreText> scores;
     for (const classroom::TeamScore& team : teams) {
       scores.push_back({team.team, team.name, team.score});
     }
-    hosts::DrawPlacedLines(hosts::PlaceSideBarLines(width, height, r, hosts::TeamScoreLines(scores)),
-                        {0, 0, width, height}, window.pixels.data(), width);
+    hosts::DrawPlacedLines(
+        hosts::PlaceSideBarLines(width, height, r, hosts::TeamScoreLines(scores)),
+        {0, 0, width, height}, window.pixels.data(), width);
     frame = std::move(window);
   }
   std::string error;
-  if (!hosts::script::WritePng(file, frame, error)) std::cout << "picture failed: " << error << std::endl;
+  if (!hosts::script::WritePng(file, frame, error))
+    std::cout << "picture failed: " << error << std::endl;
 }
 
 }  // namespace
@@ -186,7 +188,8 @@ int main(int argc, char** argv) {
       const std::string again = server.Start(options);
       if (!again.empty()) std::cout << "restart failed: " << again << std::endl;
       server.SetTeamCount(game::game.teamCount);
-      for (const game::GameEvent& team : memory.teams) server.SetTeam(team.team, team.key, team.name);
+      for (const game::GameEvent& team : memory.teams)
+        server.SetTeam(team.team, team.key, team.name);
       h.At([] {});
     } else if (command == "picture") {
       WritePicture(rest, server.Scores());

@@ -49,7 +49,8 @@ TEST(LeftOutBoardsMessage, ListsAFewFilesAndCountsTheRest) {
   const std::string text = LeftOutBoardsMessage(errors, "");
   EXPECT_EQ(text.rfind(std::to_string(errors.size()) + " of your board files were left out", 0), 0u);
   EXPECT_NE(text.find("    B0.board\n"), std::string::npos);
-  EXPECT_EQ(text.find("B" + std::to_string(hosts::desktop::kListedLeftOutFiles) + ".board"), std::string::npos);
+  EXPECT_EQ(text.find("B" + std::to_string(hosts::desktop::kListedLeftOutFiles) + ".board"),
+            std::string::npos);
   EXPECT_NE(text.find("    and 5 more\n"), std::string::npos) << text;
 }
 

@@ -10,9 +10,9 @@
 
 namespace {
 
-using pc::KeyId;
 using hosts::KeyStroke;
 using hosts::ShiftChange;
+using pc::KeyId;
 
 TEST(KeyForScancode, MapsEveryPhysicalKeyOfThePc) {
   const struct {
@@ -141,7 +141,8 @@ const PressCase kPresses[] = {
 TEST(KeyStrokeFor, FollowsTheUsersLayoutForPrintableCharacters) {
   for (const PressCase& c : kPresses) {
     SCOPED_TRACE(c.what);
-    const KeyStroke stroke = hosts::desktop::KeyStrokeFor(c.scancode, c.layoutKey, c.shiftHeld, c.typed);
+    const KeyStroke stroke =
+        hosts::desktop::KeyStrokeFor(c.scancode, c.layoutKey, c.shiftHeld, c.typed);
     EXPECT_EQ(stroke.key, c.expected.key);
     EXPECT_EQ(static_cast<int>(stroke.shift), static_cast<int>(c.expected.shift));
   }
@@ -156,7 +157,8 @@ class DeliveredKeys : public testing::Test {
   // Presses like the host does (user's Shift held around it when asked) and reads the character.
   int Type(SDL_Scancode scancode, SDL_Keycode layoutKey, bool userShift, int typed = -1) {
     if (userShift) keyboard.KeyDown(KeyId::RightShift);
-    hosts::DeliverKeyStroke(keyboard, hosts::desktop::KeyStrokeFor(scancode, layoutKey, userShift, typed));
+    hosts::DeliverKeyStroke(keyboard,
+                            hosts::desktop::KeyStrokeFor(scancode, layoutKey, userShift, typed));
     if (userShift) keyboard.KeyUp(KeyId::RightShift);
     EXPECT_TRUE(keyboard.Waiting());
     return keyboard.Waiting() ? keyboard.Pop() & 0xFF : -1;

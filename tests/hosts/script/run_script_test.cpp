@@ -37,11 +37,14 @@ fs::path TestDir() {
   return dir;
 }
 
-hosts::script::RunReport RunText(const std::string& script, const std::function<int(pc::Host&)>& program,
-                          const hosts::script::RunOptions& options, const game::GameState& state = game::GameState{}) {
+hosts::script::RunReport RunText(const std::string& script,
+                                 const std::function<int(pc::Host&)>& program,
+                                 const hosts::script::RunOptions& options,
+                                 const game::GameState& state = game::GameState{}) {
   const hosts::script::ParsedScript parsed = hosts::script::ParseScript(script);
   EXPECT_FALSE(parsed.error);
-  return hosts::script::RunScript(parsed.commands, options, program, state, [] { return std::string("the end"); });
+  return hosts::script::RunScript(parsed.commands, options, program, state,
+                                  [] { return std::string("the end"); });
 }
 
 struct EndCase {
@@ -133,13 +136,14 @@ TEST(RunScriptTest, AnOutputFileThatCannotBeWrittenStopsTheRun) {
   fs::create_directories(dir / "one.txt");  // a folder where the snapshot should go
   hosts::script::RunOptions options;
   options.outDir = dir.string();
-  const hosts::script::RunReport report = RunText("snap one\n",
-                                           [](pc::Host& host) {
-                                             pc::PowerOn(host);
-                                             for (;;) ReadKey();
-                                             return 0;
-                                           },
-                                           options);
+  const hosts::script::RunReport report = RunText(
+      "snap one\n",
+      [](pc::Host& host) {
+        pc::PowerOn(host);
+        for (;;) ReadKey();
+        return 0;
+      },
+      options);
   EXPECT_EQ(report.exitStatus, hosts::script::kBadUsage);
   EXPECT_EQ(report.summary, "runner stopped: cannot write " + (dir / "one").string() + ".txt");
 }

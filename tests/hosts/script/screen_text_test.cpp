@@ -44,7 +44,8 @@ class GraphicsCellTest : public testing::TestWithParam<CellCase> {};
 TEST_P(GraphicsCellTest, ReadsTheCell) {
   pc::Video video = GraphicsScreen();
   GetParam().draw(video);
-  EXPECT_EQ(hosts::script::GraphicsCellText(video, 3, 5, pc::Font8x8()), GetParam().text) << GetParam().what;
+  EXPECT_EQ(hosts::script::GraphicsCellText(video, 3, 5, pc::Font8x8()), GetParam().text)
+      << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -126,7 +126,8 @@ TEST(PadButtons, GiveTeamsTheirKeysAsSetupAsks) {
 // letter's case nor turns the slash into a question mark.
 TEST(PadButtons, TypeTheKeyWhateverShiftIsHeld) {
   for (const char key : std::string("AZ/\\")) {
-    EXPECT_EQ(Typed(CharacterStroke(key), pc::lockbit::CapsLock | pc::lockbit::LeftShift), key) << key;
+    EXPECT_EQ(Typed(CharacterStroke(key), pc::lockbit::CapsLock | pc::lockbit::LeftShift), key)
+        << key;
     EXPECT_EQ(Typed(CharacterStroke(key), pc::lockbit::CapsLock), key) << key;
   }
 }
