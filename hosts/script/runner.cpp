@@ -26,7 +26,7 @@ struct OutputFailure {
   std::string message;
 };
 
-long TickAt(const hosts::script::HeadlessHost& host, pc::Cycles at) {
+long TickAt(const HeadlessHost& host, pc::Cycles at) {
   return static_cast<long>(std::floor(host.TicksSinceStart(at)));
 }
 
@@ -41,16 +41,16 @@ void WriteStateFile(const std::string& path, const game::GameState& state) {
 // game's listener for the run only.
 class EventFile : public game::GameEventListener {
  public:
-  EventFile(hosts::script::HeadlessHost& host, std::ostream& out) : host_(host), out_(out) {
-    hosts::AddGameEventListener(this);
+  EventFile(HeadlessHost& host, std::ostream& out) : host_(host), out_(out) {
+    AddGameEventListener(this);
   }
-  ~EventFile() override { hosts::RemoveGameEventListener(this); }
+  ~EventFile() override { RemoveGameEventListener(this); }
   void OnGameEvent(const game::GameEvent& event) override {
     out_ << EventLine(event, TickAt(host_, host_.Now())) << '\n';
   }
 
  private:
-  hosts::script::HeadlessHost& host_;
+  HeadlessHost& host_;
   std::ostream& out_;
 };
 
@@ -88,37 +88,37 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
     return report;
   }
 
-  hosts::script::HeadlessHost::Options hostOptions;
+  HeadlessHost::Options hostOptions;
   hostOptions.startTime = options.startTime;
   hostOptions.colorGraphics = !options.noGraphics;
   hostOptions.logSound = !options.soundLogPath.empty();
-  hosts::script::HeadlessHost host(hostOptions);
+  HeadlessHost host(hostOptions);
 
   const std::string dir = options.outDir;
   for (const ScriptCommand& command : commands) {
-    hosts::script::HostCommand hostCommand;
+    HostCommand hostCommand;
     switch (command.kind) {
       case ScriptCommand::Kind::Key:
-        hostCommand.kind = hosts::script::HostCommand::Kind::Key;
+        hostCommand.kind = HostCommand::Kind::Key;
         hostCommand.keys = command.keys;
         break;
       case ScriptCommand::Kind::Press:
-        hostCommand.kind = hosts::script::HostCommand::Kind::Press;
+        hostCommand.kind = HostCommand::Kind::Press;
         hostCommand.keys = command.keys;
         break;
       case ScriptCommand::Kind::Wait:
-        hostCommand.kind = hosts::script::HostCommand::Kind::Wait;
+        hostCommand.kind = HostCommand::Kind::Wait;
         hostCommand.waitCycles = command.waitCycles;
         break;
       case ScriptCommand::Kind::Snap:
-        hostCommand.kind = hosts::script::HostCommand::Kind::Call;
+        hostCommand.kind = HostCommand::Kind::Call;
         hostCommand.call = [dir, name = command.name] {
           std::string error;
           if (!WriteSnapshot(dir, name, pc::M().video, error)) throw OutputFailure{error};
         };
         break;
       case ScriptCommand::Kind::State:
-        hostCommand.kind = hosts::script::HostCommand::Kind::Call;
+        hostCommand.kind = HostCommand::Kind::Call;
         hostCommand.call = [dir, name = command.name, &state] {
           WriteStateFile(dir + "/" + name + ".state", state);
         };
@@ -134,7 +134,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
     eventFile.emplace(host, eventsOut);
   }
 
-  hosts::script::HeadlessHost::RunResult result;
+  HeadlessHost::RunResult result;
   bool faulted = false;
   try {
     result = host.Run(program);
@@ -162,7 +162,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   if (!faulted) {
     const std::string tick = std::to_string(TickAt(host, result.at));
     switch (result.outcome) {
-      case hosts::script::HeadlessHost::Outcome::Ended: {
+      case HeadlessHost::Outcome::Ended: {
         const std::string where = endPlace ? endPlace() : std::string();
         report.summary = "program ended" + (where.empty() ? std::string() : " (" + where + ")") +
                          " with status " + std::to_string(result.status) + " at tick " + tick;
@@ -173,10 +173,10 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
         }
         break;
       }
-      case hosts::script::HeadlessHost::Outcome::WaitingForKey:
+      case HeadlessHost::Outcome::WaitingForKey:
         report.summary = "program waiting for a key at tick " + tick;
         break;
-      case hosts::script::HeadlessHost::Outcome::Busy:
+      case HeadlessHost::Outcome::Busy:
         report.summary = "program still busy at tick " + tick +
                          ": no key wait in 48 hours of machine time after the script";
         break;
@@ -195,7 +195,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   if (!options.soundLogPath.empty()) {
     std::ofstream log(options.soundLogPath, std::ios::binary);
     for (const pc::SoundEntry& entry : host.SoundLog()) {
-      log << hosts::SoundLogLine(entry, host.StartTime()) << '\n';
+      log << SoundLogLine(entry, host.StartTime()) << '\n';
     }
     log.flush();
     log.close();  // a full disk shows only once the buffer is written out

@@ -84,7 +84,7 @@ ParsedScript ParseScript(std::string_view text) {
       command.kind = verb == "key" ? ScriptCommand::Kind::Key : ScriptCommand::Kind::Press;
       if (words.size() < 2) return fail("missing argument: '" + std::string(verb) + "' needs key names");
       for (std::size_t k = 1; k < words.size(); ++k) {
-        auto stroke = hosts::script::ParseKeyChord(words[k]);
+        auto stroke = ParseKeyChord(words[k]);
         if (!stroke) return fail("unknown key name '" + std::string(words[k]) + "'");
         command.keys.push_back(*stroke);
       }

@@ -15,7 +15,7 @@ namespace hosts::script {
 struct ScriptCommand {
   enum class Kind { Key, Press, Wait, Snap, State };
   Kind kind = Kind::Key;
-  std::vector<hosts::script::KeyChord> keys;  // Key, Press
+  std::vector<KeyChord> keys;  // Key, Press
   pc::Cycles waitCycles = 0;        // Wait
   std::string name;                 // Snap, State: the file name without extension
   int line = 0;                     // line number in the script, from 1

@@ -13,14 +13,14 @@ namespace hosts::script {
 
 std::string SnapshotText(const pc::Video& video) {
   std::string text;
-  for (const std::string& row : hosts::script::ScreenTextRows(video)) {
+  for (const std::string& row : ScreenTextRows(video)) {
     text += row;
     text += '\n';
   }
   return text;
 }
 
-bool WritePng(const std::string& path, const hosts::Frame& frame, std::string& error) {
+bool WritePng(const std::string& path, const Frame& frame, std::string& error) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
     error = "cannot write " + path;
@@ -75,8 +75,8 @@ bool WriteSnapshot(const std::string& dir, const std::string& name, const pc::Vi
       return false;
     }
   }
-  hosts::Frame frame;
-  hosts::RenderFrame(video, true, frame);
+  Frame frame;
+  RenderFrame(video, true, frame);
   return WritePng(base + ".png", frame, error);
 }
 
