@@ -112,10 +112,11 @@ not_run() {  # not_run NAME WHY
 }
 
 # What needs what: the native build's tools make the fonts, boards and pictures of the page, so
-# they come first. Then the native build beside the page's build; once the native build is done,
-# its tests (then those on a virtual display) beside the sanitizer build (then its tests); once
-# the page is built too, the browser tests. Every stage runs up to $jobs jobs at once: stages side
-# by side share the cores.
+# they come first. Then, side by side: the native build, the page's build and the sanitizer build
+# (then its tests); once the native build is done, its tests (then those on a virtual display);
+# once the page is built too, the browser tests. Every stage runs up to $jobs jobs at once: stages
+# side by side share the cores. The sanitizer build and its tests run at a lower priority (nice):
+# they take what the others leave, so they never hold up the native build or slow the tests.
 run_test_stages() {
   local started=$SECONDS
   rm -rf "$stage_dir"
@@ -125,21 +126,20 @@ run_test_stages() {
     test_summary "$started"
     return 1
   fi
+  local chains=()
+  sanitizer_build_then_tests &
+  chains+=($!)
   stage native_build cmake --build build/release -j "$jobs" &
   local native=$!
   stage web_build build_web_page &
   local web=$!
-  local native_ok=1 web_ok=1 chains=()
+  local native_ok=1 web_ok=1
   wait "$native" || native_ok=0
   if [ "$native_ok" = 1 ]; then
     native_tests_then_display_tests &
     chains+=($!)
-    sanitizer_build_then_tests &
-    chains+=($!)
   else
-    for name in native_tests display_tests sanitizer_build sanitizer_tests; do
-      not_run "$name" "the native build failed"
-    done
+    for name in native_tests display_tests; do not_run "$name" "the native build failed"; done
   fi
   wait "$web" || web_ok=0
   if [ "$native_ok" = 1 ] && [ "$web_ok" = 1 ]; then
@@ -170,8 +170,13 @@ native_tests_then_display_tests() {
   stage display_tests ctest_in build/release -L display || status=1
   return "$status"
 }
+# At -O1 with line tables only (-g1), the sanitizer build takes less than half the time of -O2 -g,
+# and its reports still name file and line.
 sanitizer_build_then_tests() {
-  if ! stage sanitizer_build build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF; then
+  renice -n 10 -p "$BASHPID" >/dev/null
+  local flags="-O1 -g1 -DNDEBUG"
+  if ! stage sanitizer_build build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF \
+         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags"; then
     not_run sanitizer_tests "the sanitizer build failed"
     return 1
   fi
@@ -183,7 +188,7 @@ test_summary() {  # test_summary START_SECONDS
   while read -r name took result; do
     printf '  %-20s %7s  %s\n' "$name" "$(minutes "$took")" "$result"
   done <"$stage_dir/times"
-  echo "  all, side by side:   $(minutes $((SECONDS - $1)))"
+  echo "  all, side by side:   $(minutes $((SECONDS - $1))) (load average at the end: $(cut -d' ' -f1-3 /proc/loadavg))"
 }
 
 case "$mode" in
