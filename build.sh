@@ -115,8 +115,7 @@ not_run() {  # not_run NAME WHY
 # they come first. Then, side by side: the native build, the page's build and the sanitizer build
 # (then its tests); once the native build is done, its tests (then those on a virtual display);
 # once the page is built too, the browser tests. Every stage runs up to $jobs jobs at once: stages
-# side by side share the cores. The sanitizer build and its tests run at a lower priority (nice):
-# they take what the others leave, so they never hold up the native build or slow the tests.
+# side by side share the cores. The sanitizer build is the longest stage, so it starts at once.
 run_test_stages() {
   local started=$SECONDS
   rm -rf "$stage_dir"
@@ -173,7 +172,6 @@ native_tests_then_display_tests() {
 # At -O1 with line tables only (-g1), the sanitizer build takes less than half the time of -O2 -g,
 # and its reports still name file and line.
 sanitizer_build_then_tests() {
-  renice -n 10 -p "$BASHPID" >/dev/null
   local flags="-O1 -g1 -DNDEBUG"
   if ! stage sanitizer_build build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF \
          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags"; then
