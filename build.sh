@@ -11,12 +11,13 @@
 #                       (without the display and browser tests); no benchmarks. Each stage's output
 #                       goes to build/stages/STAGE.log, shown when the stage ends, with its time;
 #                       a summary of the stage times at the end
-#   JOBS=N ./build.sh ...  at most N compile jobs or tests at once per stage (default: the cores)
 #   ./build.sh web      build the browser page build/web/quibblex.html (one self-contained file)
 #                       and only that: it takes the fonts, boards and pictures that the native
 #                       build's tools make in build/release, but not quibblex-boards
 #   ./build.sh deb      build the Debian package build/deb/quibblex_VERSION_ARCH.deb
 #   ./build.sh help     this text
+# JOBS=N ./build.sh ...  at most N compile jobs (or tests) at once, in each stage (default: the
+#                       machine's cores)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -218,4 +219,4 @@ case "$mode" in
     [ "$(id -u)" -ne 0 ] || install_cmd="apt install"
     echo "Install it with: $install_cmd ./$(ls build/deb/quibblex_*.deb | head -1)"
     ;;
-esac
+esac; exit  # one command with the case: an edit of this file during a long run cannot change its end
