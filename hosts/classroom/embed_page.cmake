@@ -1,5 +1,25 @@
-# Writes a C++ file that holds an HTML file as one string: cmake -DIN=... -DOUT=... -DNAME=...
+# Writes a C++ file that holds an HTML page as one string: cmake -DIN=... -DOUT=... -DNAME=...
+# [-DINCLUDE_DIRS=dir;dir]. Every "/*@include FILE*/" in the page is replaced by FILE's text,
+# looked for beside the page, then in INCLUDE_DIRS (files the build generates), so that the
+# pages share one script and one style.
 file(READ "${IN}" text)
+get_filename_component(here "${IN}" DIRECTORY)
+string(REGEX MATCHALL "/\\*@include [A-Za-z0-9_.-]+\\*/" markers "${text}")
+list(REMOVE_DUPLICATES markers)
+foreach(marker IN LISTS markers)
+  string(REGEX REPLACE "^/\\*@include ([A-Za-z0-9_.-]+)\\*/$" "\\1" name "${marker}")
+  set(found "")
+  foreach(dir IN ITEMS "${here}" ${INCLUDE_DIRS})
+    if(NOT found AND EXISTS "${dir}/${name}")
+      set(found "${dir}/${name}")
+    endif()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "${IN} includes ${name}, which is neither beside it nor in ${INCLUDE_DIRS}")
+  endif()
+  file(READ "${found}" part)
+  string(REPLACE "${marker}" "${part}" text "${text}")
+endforeach()
 string(FIND "${text}" ")QXPAGE\"" clash)
 if(NOT clash EQUAL -1)
   message(FATAL_ERROR "${IN} holds the text that ends the embedded string")
