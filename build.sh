@@ -102,6 +102,9 @@ case "$mode" in
     # the phones' team page on a phone-sized touch screen, through Chromium, against the real
     # classroom server on the loopback address
     node tests/hosts/classroom/team_page_test.mjs build/release/bin/team_page_host
+    for engine in chromium firefox webkit; do  # phones that come back after a 6 s outage
+      node tests/hosts/classroom/phone_reconnect_test.mjs --engine "$engine" build/release/bin/team_page_host
+    done
     build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
     (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
     ;;
