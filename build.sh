@@ -4,9 +4,14 @@
 #   ./build.sh release  build everything of build/release/bin without running it: the desktop
 #                       game quibblex, quibblex-boards (answer keys, board checks),
 #                       quibblex-script (scripted runs), the tests and the benchmarks
-#   ./build.sh test     build and run every test (the install and package check as a step of its
-#                       own), the browser page's tests, then the tests again under AddressSanitizer
-#                       and UBSan (without the install check)
+#   ./build.sh test     build and run every test, in stages that run side by side where they can:
+#                       the native build and its tests (those on a virtual display as a stage of
+#                       their own), the browser page and its tests in three browsers (ctest -L
+#                       browser), and a build under AddressSanitizer and UBSan with the tests again
+#                       (without the display and browser tests); no benchmarks. Each stage's output
+#                       goes to build/stages/STAGE.log, shown when the stage ends, with its time;
+#                       a summary of the stage times at the end
+#   JOBS=N ./build.sh ...  at most N compile jobs or tests at once per stage (default: the cores)
 #   ./build.sh web      build the browser page build/web/quibblex.html (one self-contained file)
 #                       and only that: it takes the fonts, boards and pictures that the native
 #                       build's tools make in build/release, but not quibblex-boards
@@ -54,7 +59,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+case "$jobs" in ''|*[!0-9]*|0) echo "JOBS must be a whole number above 0, not '$jobs'" >&2; exit 2 ;; esac
 
 build() {  # build DIR [cmake options...]
   local dir=$1; shift
@@ -65,13 +71,119 @@ build() {  # build DIR [cmake options...]
 # The page: the generated fonts, board store and pictures come from the native build, since the
 # tools that make them run natively; then the Emscripten build of the game puts it all in one file.
 build_web() {
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  build_web_tools
+  build_web_page
+}
+build_web_tools() {
   cmake --build build/release -j "$jobs" --target pictures qx_fonts qx_board_store
+}
+build_web_page() {
   export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # where Debian's emscripten finds its helpers
   emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DQX_NATIVE_BUILD="$PWD/build/release" >/dev/null
   cmake --build build/web -j "$jobs"
   echo "The page: build/web/quibblex.html ($(stat -c %s build/web/quibblex.html) bytes)"
   echo "(the page only; ./build.sh release builds the desktop game and quibblex-boards)"
+}
+
+# ---- ./build.sh test: stages side by side ----
+# stage NAME COMMAND...: runs COMMAND with its output in build/stages/NAME.log; when it ends, shows
+# that log whole (one stage's at a time) and the stage's result and time. Status: COMMAND's.
+stage_dir=build/stages
+stage() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  "$@" >"$stage_dir/$name.log" 2>&1 </dev/null || status=$?
+  local took=$((SECONDS - start)) result=passed
+  [ "$status" -eq 0 ] || result="FAILED (status $status)"
+  echo "$name $took $result" >>"$stage_dir/times"
+  {
+    flock 9
+    echo "======== $name"
+    cat "$stage_dir/$name.log"
+    echo "======== $name: $result in $(minutes $took) (log: $stage_dir/$name.log)"
+  } 9>"$stage_dir/.shown"
+  return "$status"
+}
+minutes() { printf '%dm%02ds' $(($1 / 60)) $(($1 % 60)); }
+not_run() {  # not_run NAME WHY
+  echo "$1 0 not run ($2)" >>"$stage_dir/times"
+  { flock 9; echo "======== $1: not run ($2)"; } 9>"$stage_dir/.shown"
+}
+
+# What needs what: the native build's tools make the fonts, boards and pictures of the page, so
+# they come first. Then the native build beside the page's build; once the native build is done,
+# its tests (then those on a virtual display) beside the sanitizer build (then its tests); once
+# the page is built too, the browser tests. Every stage runs up to $jobs jobs at once: stages side
+# by side share the cores.
+run_test_stages() {
+  local started=$SECONDS
+  rm -rf "$stage_dir"
+  mkdir -p "$stage_dir"
+  : >"$stage_dir/times"
+  if ! stage configure_and_tools configure_and_tools; then
+    test_summary "$started"
+    return 1
+  fi
+  stage native_build cmake --build build/release -j "$jobs" &
+  local native=$!
+  stage web_build build_web_page &
+  local web=$!
+  local native_ok=1 web_ok=1 chains=()
+  wait "$native" || native_ok=0
+  if [ "$native_ok" = 1 ]; then
+    native_tests_then_display_tests &
+    chains+=($!)
+    sanitizer_build_then_tests &
+    chains+=($!)
+  else
+    for name in native_tests display_tests sanitizer_build sanitizer_tests; do
+      not_run "$name" "the native build failed"
+    done
+  fi
+  wait "$web" || web_ok=0
+  if [ "$native_ok" = 1 ] && [ "$web_ok" = 1 ]; then
+    stage browser_tests ctest_in build/release -L browser &
+    chains+=($!)
+  else
+    not_run browser_tests "the native build or the page's failed"
+  fi
+  local failed=0 chain
+  for chain in "${chains[@]}"; do wait "$chain" || failed=1; done
+  test_summary "$started"
+  if grep -qv ' passed$' "$stage_dir/times"; then failed=1; fi
+  return "$failed"
+}
+configure_and_tools() {
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIBBLEX_BENCH=OFF \
+        -DQUIBBLEX_WEB_PAGE="$PWD/build/web/quibblex.html"
+  build_web_tools
+}
+ctest_in() {  # ctest_in DIR [ctest options...]
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
+}
+native_tests_then_display_tests() {
+  local status=0
+  stage native_tests ctest_in build/release -LE 'display|browser' || status=1
+  stage display_tests ctest_in build/release -L display || status=1
+  return "$status"
+}
+sanitizer_build_then_tests() {
+  if ! stage sanitizer_build build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF; then
+    not_run sanitizer_tests "the sanitizer build failed"
+    return 1
+  fi
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 stage sanitizer_tests ctest_in build/sanitize
+}
+
+test_summary() {  # test_summary START_SECONDS
+  echo "======== the stages (JOBS=$jobs; logs in $stage_dir/):"
+  while read -r name took result; do
+    printf '  %-20s %7s  %s\n' "$name" "$(minutes "$took")" "$result"
+  done <"$stage_dir/times"
+  echo "  all, side by side:   $(minutes $((SECONDS - $1)))"
 }
 
 case "$mode" in
@@ -82,34 +194,10 @@ case "$mode" in
     exec build/release/bin/quibblex
     ;;
   test)
-    build build/release
-    # The tests; then, as a step of its own, those that need a virtual X display: the install and
-    # package check (it makes the package) and the window tests.
-    (cd build/release && ctest --output-on-failure -j "$jobs" -LE display)
-    (cd build/release && ctest --output-on-failure -j "$jobs" -L display)
-    build_web
-    (cd tests/hosts/web && npm ci --no-audit --no-fund --loglevel=error)
-    for engine in chromium firefox webkit; do  # the page in each browser engine
-      node tests/hosts/web/page_test.mjs --engine "$engine" build/web/quibblex.html build/release/bin/quibblex-script
-    done
-    # the board editor, driven through Chromium
-    node tests/hosts/web/editor_test.mjs --engine chromium build/web/quibblex.html build/release/bin/quibblex-script
-    for engine in chromium firefox webkit; do  # the page's boards over time and between two copies
-      node tests/hosts/web/storage_test.mjs --engine "$engine" build/web/quibblex.html build/release/bin/quibblex-script
-    done
-    # the moderator's phone page against the real classroom server, through Chromium
-    node tests/hosts/classroom/moderator_page_test.mjs build/release/bin/classroom_moderator_page_server
-    # the phones' team page on a phone-sized touch screen, through Chromium, against the real
-    # classroom server on the loopback address
-    node tests/hosts/classroom/team_page_test.mjs build/release/bin/team_page_host
-    for engine in chromium firefox webkit; do  # phones that come back after a 6 s outage
-      node tests/hosts/classroom/phone_reconnect_test.mjs --engine "$engine" build/release/bin/team_page_host
-    done
-    build build/sanitize -DQUIBBLEX_SANITIZE=ON -DQUIBBLEX_BENCH=OFF
-    (cd build/sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+    run_test_stages
     ;;
   release)
-    build build/release
+    build build/release -DQUIBBLEX_BENCH=ON
     echo "Built in build/release/bin: quibblex, quibblex-boards, quibblex-script and the tests"
     ;;
   web)

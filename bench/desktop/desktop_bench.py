@@ -55,23 +55,14 @@ GAME_KEYS = ([(k, 0.15) for k in "3 a a l p h a Return space b b e t a Return sp
 
 class VirtualDisplay:
     def __init__(self, size):
-        self.display = None
-        for number in range(97, 130):
-            if not os.path.exists(f"/tmp/.X11-unix/X{number}") and \
-               not os.path.exists(f"/tmp/.X{number}-lock"):
-                self.display = f":{number}"
-                break
-        if self.display is None:
-            sys.exit("no free X display number")
-        self.process = subprocess.Popen(
-            ["Xvfb", self.display, "-screen", "0", f"{size}x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket = f"/tmp/.X11-unix/X{self.display[1:]}"
-        for _ in range(500):
-            if os.path.exists(socket):
-                break
-            time.sleep(0.01)
-        time.sleep(0.2)
+        # The tests' virtual display helper: Xvfb on a free display number, ready when it returns.
+        helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                              "support", "virtual_display.sh")
+        started = subprocess.run([helper, size], stdout=subprocess.PIPE, text=True)
+        if started.returncode != 0:
+            sys.exit("the virtual display did not start")
+        self.display, pid = started.stdout.split()
+        self.pid = int(pid)
         self.x11 = ctypes.CDLL("libX11.so.6")
         self.xtst = ctypes.CDLL("libXtst.so.6")
         self.x11.XOpenDisplay.restype = ctypes.c_void_p
@@ -134,8 +125,10 @@ class VirtualDisplay:
             self.wm.terminate()
             self.wm.wait()
         self.x11.XCloseDisplay(self.connection)
-        self.process.terminate()
-        self.process.wait()
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
 
 
 def game_environment(display, extra=None):

@@ -1,6 +1,6 @@
 # Shell helpers for the tests that play the game's window under a virtual X display (sourced).
 # Nothing waits a fixed time: each wait is a bounded poll for what it waits for.
-#   start_display              starts Xvfb on a free display: sets DISPLAY and display_pid
+#   start_display              starts a virtual X display: sets DISPLAY and display_pid
 #   play_to_board_and_end PID [CLASS]
 #                              answers the setup of the game PID, opens the first board, ends
 #                              the game with F4 and returns its exit status; with CLASS, its
@@ -10,26 +10,12 @@
 display_pid=
 game_window=
 
-# Xvfb picks a free display number itself and tells it once it takes connections.
+# A virtual display of its own (virtual_display.sh, beside this file).
 start_display() {
-  local number_file
-  number_file=$(mktemp "${TMPDIR:-/tmp}/quibblex-display.XXXXXX")
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
-  display_pid=$!
-  local number=
-  for _ in $(seq 400); do
-    number=$(cat "$number_file")
-    [ -n "$number" ] && break
-    kill -0 "$display_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  rm -f "$number_file"
-  if [ -z "$number" ]; then
-    kill "$display_pid" 2>/dev/null || true
-    display_pid=
-    return 1
-  fi
-  export DISPLAY=":$number"
+  local started
+  started=$("$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh" 1024x768) || return 1
+  display_pid=${started#* }
+  export DISPLAY=${started% *}
 }
 
 stop_display() {

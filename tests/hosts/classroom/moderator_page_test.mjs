@@ -11,6 +11,7 @@ import os from "node:os";
 import path from "node:path";
 import readline from "node:readline";
 
+import { check, fail, finish } from "../../support/harness.mjs";
 import { launchChromium } from "../web/browser.mjs";
 
 const program = process.argv[2];
@@ -19,11 +20,6 @@ if (!program) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(condition, what) {
-  console.log(`${condition ? "ok  " : "FAIL"}  ${what}`);
-  if (!condition) failures++;
-}
 
 // The scripted game: its first line, every "scores" line after, and commands in.
 const server = spawn(program, [], { stdio: ["pipe", "pipe", "inherit"] });
@@ -159,13 +155,11 @@ try {
   check(elsewhere.length === 0, `nothing fetched from elsewhere (${elsewhere.join(", ") || "none"})`);
   check(errors.length === 0, `no script errors (${errors.join("; ") || "none"})`);
 } catch (error) {
-  console.log(`FAIL  ${error.stack || error}`);
-  failures++;
+  fail(error.stack || error);
 } finally {
   if (browser) await browser.close();
   tell("quit");
   server.stdin.end();
   fs.rmSync(work, { recursive: true, force: true });
 }
-console.log(failures ? `${failures} check(s) failed` : "all moderator page checks passed");
-process.exit(failures ? 1 : 0);
+finish("all moderator page checks passed", (failures) => `${failures} check(s) failed`);

@@ -10,6 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
+import { check, fail, finish } from "../../support/harness.mjs";
 import { engines, launchBrowser } from "../web/browser.mjs";
 import { loopbackRelay, scriptedPhone, startGameWithPhones } from "./game_with_phones.mjs";
 
@@ -23,11 +24,6 @@ if (!hostProgram || !engines.includes(engine)) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(condition, what) {
-  console.log(`${condition ? "ok  " : "FAIL"}  ${what}`);
-  if (!condition) failures++;
-}
 const within = (page, fn, timeoutMs, ...args) => page.waitFor(fn, timeoutMs, ...args).then(() => true, () => false);
 const outageMs = 6000;
 
@@ -104,8 +100,7 @@ try {
   const errors = page.errors.filter((e) => !/establish a connection/.test(e));
   check(errors.length === 0, `no script errors (${errors.join("; ") || "none"})`);
 } catch (error) {
-  console.log(`FAIL  ${error.stack || error}`);
-  failures++;
+  fail(error.stack || String(error));
 } finally {
   if (browser) await browser.close();
   if (moderator) moderator.close();
@@ -113,5 +108,4 @@ try {
   await game.end();
   fs.rmSync(work, { recursive: true, force: true });
 }
-console.log(failures === 0 ? `phones reconnect (${engine}): all fine` : `phones reconnect (${engine}): ${failures} failure(s)`);
-process.exit(failures === 0 ? 0 : 1);
+finish(`phones reconnect (${engine}): all fine`, (n) => `phones reconnect (${engine}): ${n} failure(s)`);

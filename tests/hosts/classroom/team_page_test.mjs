@@ -10,6 +10,7 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
+import { check, fail, finish } from "../../support/harness.mjs";
 import { launchBrowser } from "../web/browser.mjs";
 import { phonePage, startGameWithPhones } from "./game_with_phones.mjs";
 
@@ -19,11 +20,6 @@ if (!hostProgram) {
   process.exit(2);
 }
 
-let failures = 0;
-function check(condition, what) {
-  console.log(`${condition ? "ok  " : "FAIL"}  ${what}`);
-  if (!condition) failures++;
-}
 
 // Every text the note line shows from now on ("Sent!" may give way to "first!" within
 // milliseconds, quicker than any polling).
@@ -114,12 +110,10 @@ try {
 
   check(page.errors.length === 0, `no script errors on the page ${page.errors.join("; ")}`);
 } catch (error) {
-  console.log(`FAIL  ${error.message}`);
-  failures++;
+  fail(error.message);
 } finally {
   if (browser) await browser.close();
   await game.end();
   fs.rmSync(work, { recursive: true, force: true });
 }
-console.log(failures === 0 ? "team page: all fine" : `team page: ${failures} failure(s)`);
-process.exit(failures === 0 ? 0 : 1);
+finish("team page: all fine", (failures) => `team page: ${failures} failure(s)`);

@@ -6,12 +6,18 @@
 //
 //   const browser = await launchBrowser("firefox", profileDir);
 //   const page = await browser.newPage();  await page.goto(url);  await page.press("KeyQ");
-import { spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import zlib from "node:zlib";
 
 import puppeteer from "puppeteer-core";
+
+import { skip } from "../../support/harness.mjs";
+
+const run = promisify(execFile);
 
 export const engines = ["chromium", "firefox", "webkit"];
 
@@ -30,6 +36,7 @@ export function testArguments(program) {
     console.error(`usage: node ${program} [--engine ${engines.join("|")}] PAGE RUNNER`);
     process.exit(2);
   }
+  if (!fs.existsSync(pagePath)) skip(`the page ${pagePath} is not built (./build.sh web builds it)`);
   return { engine, pagePath, runnerPath };
 }
 
@@ -149,24 +156,18 @@ function freePort() {
   });
 }
 
-// An X display for the browser's window: the one there is, or a virtual one of our own.
+// An X display for the browser's window: the one there is, or a virtual one of our own (the
+// tests' helper, tests/support/virtual_display.sh), stopped with the others in `children`.
 async function xDisplay(children) {
   if (process.env.DISPLAY) return process.env.DISPLAY;
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                     { stdio: ["ignore", "ignore", "pipe", "pipe"] });
-  children.push(xvfb);
-  let stderr = "";
-  xvfb.stderr.on("data", (d) => { stderr += d; });
-  const number = await new Promise((resolve, reject) => {
-    let text = "";
-    xvfb.stdio[3].on("data", (d) => {
-      text += d;
-      if (text.includes("\n")) resolve(text.trim());
-    });
-    xvfb.on("exit", (code) => reject(new Error(`Xvfb ended (${code}): ${stderr}`)));
-    xvfb.on("error", reject);
+  const helper = fileURLToPath(new URL("../../support/virtual_display.sh", import.meta.url));
+  const { stdout } = await run(helper, ["1920x1200"]);
+  const [display, pid] = stdout.trim().split(" ");
+  children.push({
+    exitCode: null,
+    kill() { try { process.kill(Number(pid)); } catch { /* already gone */ } this.exitCode = 0; },
   });
-  return `:${number}`;
+  return display;
 }
 
 // Keys the way W3C WebDriver names them: the place's unshifted character, or its code point.

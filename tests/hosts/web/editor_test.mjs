@@ -18,6 +18,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
+import { check, finish, sameFrame } from "../../support/harness.mjs";
 import { launchBrowser, readPng, testArguments } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -29,26 +30,6 @@ if (engine !== "chromium") {
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href + "#test";
 const boardsTool = path.join(path.dirname(runnerPath), "quibblex-boards");
 
-let failures = 0;
-function check(condition, what) {
-  console.log(`${condition ? "ok  " : "FAIL"}  ${what}`);
-  if (!condition) failures++;
-}
-
-// "" when the RGBA pixels equal the runner's PNG, else how they differ.
-function sameFrame(frame, png) {
-  if (!frame || frame.width !== png.width || frame.height !== png.height) {
-    return `size ${frame ? frame.width + "x" + frame.height : "none"}, runner ${png.width}x${png.height}`;
-  }
-  let differing = 0, first = -1;
-  for (let i = 0; i < png.width * png.height; i++) {
-    if ([0, 1, 2].some((k) => frame.data[4 * i + k] !== png.rgb[3 * i + k])) {
-      if (first < 0) first = i;
-      differing++;
-    }
-  }
-  return differing ? `${differing} pixels differ, the first at ${first % png.width},${Math.floor(first / png.width)}` : "";
-}
 // The runner's editor.qxs with `board` as the only teacher's board: its snapshots' folder.
 function runnerSnapshots(name, text) {
   const folder = path.join(work, `boards-${name}`), out = path.join(work, `run-${name}`);
@@ -322,5 +303,4 @@ try {
   await browser.close();
   fs.rmSync(work, { recursive: true, force: true });
 }
-console.log(failures ? `${failures} check(s) failed` : "all editor checks passed");
-process.exit(failures ? 1 : 0);
+finish("all editor checks passed", (failures) => `${failures} check(s) failed`);

@@ -16,6 +16,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
+import { check, finish, sameFrame } from "../../support/harness.mjs";
 import { engines, launchBrowser, testArguments, readPng } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -24,16 +25,6 @@ const { engine, pagePath, runnerPath } = testArguments("page_test.mjs");
 const pageUrl = pathToFileURL(path.resolve(pagePath)).href + "#test";
 let can = null;  // what this engine's driver can do
 const counts = { snapshots: 0, soundEntries: 0 };
-
-let failures = 0;
-function check(condition, what) {
-  if (condition) {
-    console.log(`ok    ${what}`);
-  } else {
-    failures++;
-    console.log(`FAIL  ${what}`);
-  }
-}
 
 // Script key names to the browser's key places.
 function keyCode(name) {
@@ -97,22 +88,6 @@ async function pressKeys(page, names) {
     await page.press(keyCode(name));
     await settled(page);
   }
-}
-
-function sameFrame(frame, png) {
-  if (frame.width !== png.width || frame.height !== png.height) {
-    return `size ${frame.width}x${frame.height}, runner ${png.width}x${png.height}`;
-  }
-  let differing = 0, first = -1;
-  for (let i = 0; i < png.width * png.height; i++) {
-    if (frame.data[4 * i] !== png.rgb[3 * i] || frame.data[4 * i + 1] !== png.rgb[3 * i + 1] ||
-        frame.data[4 * i + 2] !== png.rgb[3 * i + 2]) {
-      if (first < 0) first = i;
-      differing++;
-    }
-  }
-  if (differing === 0) return "";
-  return `${differing} pixels differ, the first at ${first % png.width},${Math.floor(first / png.width)}`;
 }
 
 // RGBA pixels out of the page as base64 (a frame as a JSON array is slow over WebDriver).
@@ -687,8 +662,7 @@ async function checkWithoutWebAssembly(browser, work) {
 main().then(() => {
   console.log(`${engine}: ${counts.snapshots} frames compared with the runner's snapshots, ` +
               `${counts.soundEntries} sound entries with its sound log`);
-  console.log(failures === 0 ? `page test passed in ${engine}` : `page test in ${engine}: ${failures} failed`);
-  process.exit(failures === 0 ? 0 : 1);
+  finish(`page test passed in ${engine}`, (failures) => `page test in ${engine}: ${failures} failed`);
 }, (error) => {
   console.error(error);
   process.exit(1);

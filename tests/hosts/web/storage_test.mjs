@@ -13,6 +13,7 @@ import os from "node:os";
 import path from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
+import { check, finish } from "../../support/harness.mjs";
 import { launchBrowser, testArguments } from "./browser.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -21,11 +22,6 @@ const pageUrl = pathToFileURL(path.resolve(pagePath)).href;
 const boardsTool = path.join(path.dirname(runnerPath), "quibblex-boards");
 const sample = fs.readFileSync(path.join(here, "../../../board/boards/Sample.board"), "utf8");
 
-let failures = 0;
-function check(condition, what) {
-  console.log(`${condition ? "ok  " : "FAIL"}  ${what}`);
-  if (!condition) failures++;
-}
 const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 // A board file in `folder`: the sample board under another name, changed by `edit`.
@@ -296,8 +292,7 @@ async function main() {
 }
 
 main().then(() => {
-  console.log(failures === 0 ? `storage test passed in ${engine}` : `storage test in ${engine}: ${failures} failed`);
-  process.exit(failures === 0 ? 0 : 1);
+  finish(`storage test passed in ${engine}`, (failures) => `storage test in ${engine}: ${failures} failed`);
 }, (error) => {
   console.error(error);
   process.exit(1);
