@@ -11,8 +11,10 @@ const closeCauses = { 4001: "code", 4002: "wait", 4003: "full", 4004: "ended", 4
 // in the same instant), and how long one try may take.
 const retryWaitsMs = [500, 1000, 2000, 3000, 4000];
 const openWithinMs = 6000;
-// A page hidden for longer than this may have slept: its connection is made afresh.
-const asleepAfterMs = 4000;
+// A page hidden for longer than this may have slept, and its connection may have died without a
+// word: one that hears its server's pings must hear something soon after waking, any other is
+// made afresh.
+const asleepAfterMs = 4000, wakeCheckMs = 8000;
 
 // The scheme and host of the page, for its WebSocket ("ws://host:port").
 function socketOrigin() {
@@ -114,17 +116,21 @@ function phoneConnection({ address, received, changed, silentMs = 0 }) {
     retryTimer = setTimeout(start, waitMs);
   }
 
-  // A phone that wakes or finds its network again tries at once; one that slept starts afresh,
-  // since its connection may have died without a word.
+  // A phone that wakes or finds its network again tries at once.
   document.addEventListener("visibilitychange", () => {
     if (document.hidden) { hiddenSinceMs = performance.now(); return; }
-    if (stopped || countdown) return;
     const slept = hiddenSinceMs && performance.now() - hiddenSinceMs > asleepAfterMs;
     hiddenSinceMs = 0;
-    if (!isOpen() || slept || (silentMs && performance.now() - lastHeardMs > silentMs)) {
-      tries = 0;
-      start();
+    if (stopped || countdown) return;
+    if (isOpen() && !slept) return;
+    if (isOpen() && silentMs && performance.now() - lastHeardMs < silentMs) {
+      const ws = socket;
+      clearTimeout(watchdog);
+      watchdog = setTimeout(() => { if (ws === socket) lost(ws, 0, ""); }, wakeCheckMs);
+      return;
     }
+    tries = 0;
+    start();
   });
   window.addEventListener("online", () => {
     if (stopped || countdown || isOpen()) return;

@@ -63,13 +63,15 @@ export async function phonePage(browser, deviceScaleFactor = 2) {
 
 // A stretch of network between the phones and the game's server that the test can cut: a TCP
 // relay on the loopback address whose cut(ms) ends every connection through it and refuses new
-// ones for that long, as a Wi-Fi gap or a phone's sleep does. `source` is the loopback address
-// the server sees the phones come from.
+// ones for that long, as a Wi-Fi gap does, and whose freeze() lets every connection through it
+// fall silent without a word while new ones pass, as a phone's sleep does. `source` is the
+// loopback address the server sees the phones come from.
 export async function loopbackRelay(serverPort, source = "127.0.0.1") {
   const open = new Set();
-  let cutUntil = 0;
+  let cutUntil = 0, connections = 0;
   const relay = net.createServer((phone) => {
     if (Date.now() < cutUntil) { phone.destroy(); return; }
+    connections++;
     const server = net.connect({ port: serverPort, host: "127.0.0.1", localAddress: source });
     for (const [from, to] of [[phone, server], [server, phone]]) {
       open.add(from);
@@ -81,6 +83,13 @@ export async function loopbackRelay(serverPort, source = "127.0.0.1") {
   await new Promise((resolve) => relay.listen(0, "127.0.0.1", resolve));
   return {
     port: relay.address().port,
+    connections: () => connections,
+    freeze() {
+      for (const socket of open) {
+        socket.unpipe();
+        socket.pause();
+      }
+    },
     cut(ms) {
       cutUntil = Date.now() + ms;
       for (const socket of [...open]) socket.destroy();

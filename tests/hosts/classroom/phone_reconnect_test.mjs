@@ -3,7 +3,8 @@
 // game on the headless host) through a stretch of loopback network that the test cuts for six
 // seconds. Meanwhile each page says "reconnecting..." and greys what may be out of date; after
 // it, each is back by itself, the team page on its own team without being asked again, and a
-// press reaches the game.
+// press reaches the game. A page that slept while its connection fell silent joins afresh on
+// waking.
 //
 //   node phone_reconnect_test.mjs [--engine chromium|firefox|webkit] TEAM_PAGE_HOST
 import fs from "node:fs";
@@ -95,6 +96,28 @@ try {
   check(await within(page, () => document.getElementById("status").textContent === "connected" &&
                                  !document.getElementById("teams").classList.contains("stale"), 15000),
         `after a ${outageMs / 1000} s outage the moderator's page is back by itself`);
+
+  // ---- Asleep: the connection died without a word while the page was hidden ----
+  await page.evaluate(() => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => !!window.asleep });
+    window.asleep = true;
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  relay.freeze();
+  const before = relay.connections();
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  await page.evaluate(() => {
+    window.asleep = false;
+    document.dispatchEvent(new Event("visibilitychange"));
+  });
+  let rejoined = false;
+  for (const until = Date.now() + 15000; !rejoined && Date.now() < until;) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    rejoined = relay.connections() > before &&
+               await page.evaluate(() => document.getElementById("status").textContent === "connected" &&
+                                         !document.getElementById("teams").classList.contains("stale"));
+  }
+  check(rejoined, "a page that slept joins afresh on waking (its old connection fell silent)");
   await page.close();
   // (Firefox also reports each failed try during the outage; those are no script's error.)
   const errors = page.errors.filter((e) => !/establish a connection/.test(e));
