@@ -1,25 +1,26 @@
-# Writes a C++ file that holds an HTML page as one string: cmake -DIN=... -DOUT=... -DNAME=...
-# [-DINCLUDE_DIRS=dir;dir]. Every "/*@include FILE*/" in the page is replaced by FILE's text,
-# looked for beside the page, then in INCLUDE_DIRS (files the build generates), so that the
-# pages share one script and one style.
+# Writes a C++ file that holds an HTML page as one string:
+#   cmake -DIN=... -DOUT=... -DNAME=... -DPROTOCOL=classroom_protocol.js -P embed_page.cmake
+# Every "/*@include FILE*/" in the page is replaced by the text of FILE beside it (the script and
+# the style the two pages share); then the line "/* QX-PROTOCOL */" (the shared script has it) by
+# the phone protocol's constants, the script PROTOCOL.
 file(READ "${IN}" text)
 get_filename_component(here "${IN}" DIRECTORY)
 string(REGEX MATCHALL "/\\*@include [A-Za-z0-9_.-]+\\*/" markers "${text}")
 list(REMOVE_DUPLICATES markers)
 foreach(marker IN LISTS markers)
   string(REGEX REPLACE "^/\\*@include ([A-Za-z0-9_.-]+)\\*/$" "\\1" name "${marker}")
-  set(found "")
-  foreach(dir IN ITEMS "${here}" ${INCLUDE_DIRS})
-    if(NOT found AND EXISTS "${dir}/${name}")
-      set(found "${dir}/${name}")
-    endif()
-  endforeach()
-  if(NOT found)
-    message(FATAL_ERROR "${IN} includes ${name}, which is neither beside it nor in ${INCLUDE_DIRS}")
+  if(NOT EXISTS "${here}/${name}")
+    message(FATAL_ERROR "${IN} includes ${name}, which is not beside it")
   endif()
-  file(READ "${found}" part)
+  file(READ "${here}/${name}" part)
   string(REPLACE "${marker}" "${part}" text "${text}")
 endforeach()
+file(READ "${PROTOCOL}" protocol)
+string(FIND "${text}" "/* QX-PROTOCOL */" marker)
+if(marker EQUAL -1)
+  message(FATAL_ERROR "${IN} has no line /* QX-PROTOCOL */ for the protocol's constants")
+endif()
+string(REPLACE "/* QX-PROTOCOL */" "${protocol}" text "${text}")
 string(FIND "${text}" ")QXPAGE\"" clash)
 if(NOT clash EQUAL -1)
   message(FATAL_ERROR "${IN} holds the text that ends the embedded string")

@@ -3,10 +3,14 @@
 // browser's console): the connection to the game's server that comes back by itself after a
 // drop, the reasons a connection ends as the server gives them, and small helpers.
 
+/* QX-PROTOCOL */
+const KIND = PROTOCOL.kinds;
 const $ = (id) => document.getElementById(id);
 
-// Why the server ended a connection: its close codes, and the wait after a drop.
-const closeCauses = { 4001: "code", 4002: "wait", 4003: "full", 4004: "ended", 4005: "replaced" };
+// Why the server ended a connection, by its close code: "code", "wait", "full", "ended",
+// "replaced" (any other end is a drop).
+const closeCauses = {};
+for (const cause of ["code", "wait", "full", "ended", "replaced"]) closeCauses[PROTOCOL.close[cause]] = cause;
 // Growing waits between tries (a little random, so that a class's phones do not all come back
 // in the same instant), and how long one try may take.
 const retryWaitsMs = [500, 1000, 2000, 3000, 4000];
@@ -72,8 +76,8 @@ function phoneConnection({ address, received, changed, silentMs = 0 }) {
       let message;
       try { message = JSON.parse(event.data); } catch (e) { return; }
       if (!message || typeof message.kind !== "string") return;
-      if (message.kind === "ping") {
-        ws.send("pong " + Number(message.t).toFixed(1) + " " + performance.now().toFixed(1));
+      if (message.kind === KIND.ping) {
+        ws.send(PROTOCOL.phone.pong + " " + Number(message.t).toFixed(1) + " " + performance.now().toFixed(1));
         return;
       }
       received(message);
@@ -100,7 +104,7 @@ function phoneConnection({ address, received, changed, silentMs = 0 }) {
       return;
     }
     if (cause === "wait") {
-      const asked = /^wait (\d+)$/.exec(reason || "");
+      const asked = /^\S+ (\d+)$/.exec(reason || "");  // "wait N"
       let seconds = Math.max(1, Math.min(3600, asked ? Number(asked[1]) : 10));
       changed({ state: "retrying", cause, seconds });
       countdown = setInterval(() => {
