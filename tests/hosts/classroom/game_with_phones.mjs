@@ -69,9 +69,11 @@ export async function phonePage(browser, deviceScaleFactor = 2) {
 export async function loopbackRelay(serverPort, source = "127.0.0.1") {
   const open = new Set();
   let cutUntil = 0, connections = 0;
+  const requests = [];  // the first line of each request through it
   const relay = net.createServer((phone) => {
     if (Date.now() < cutUntil) { phone.destroy(); return; }
     connections++;
+    phone.once("data", (bytes) => requests.push(String(bytes).split("\r\n")[0]));
     const server = net.connect({ port: serverPort, host: "127.0.0.1", localAddress: source });
     for (const [from, to] of [[phone, server], [server, phone]]) {
       open.add(from);
@@ -84,6 +86,7 @@ export async function loopbackRelay(serverPort, source = "127.0.0.1") {
   return {
     port: relay.address().port,
     connections: () => connections,
+    requests,
     freeze() {
       for (const socket of open) {
         socket.unpipe();

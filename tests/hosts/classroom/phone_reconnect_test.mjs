@@ -72,6 +72,7 @@ try {
   check(await page.evaluate(() => !window.asked && document.getElementById("buzz").textContent === "BETA" &&
                                   !document.getElementById("buzz").classList.contains("hidden")),
         "on its own team, without asking for the code or the team again");
+  check(relay.requests.at(-1).includes("&rejoin="), `with its rejoin token (${relay.requests.at(-1).replace(/rejoin=\S+/, "rejoin=...")})`);
   check(await page.evaluate(() => window.statuses.includes("reconnecting...") &&
                                   !window.statuses.includes("not joined")),
         "it never gave up in between");
