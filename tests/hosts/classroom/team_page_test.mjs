@@ -66,6 +66,12 @@ try {
   const port = Number((await game.next(/^port \d+$/)).split(" ")[1]);
   await game.next(/^ready$/);  // the setup waits for the number of teams
   browser = await launchBrowser("chromium", path.join(work, "profile"));
+  // A phone that joins team 1 before the setup names it.
+  const early = await phonePage(browser);
+  await early.goto(`http://127.0.0.1:${port}/?code=${code}`);
+  await early.waitFor(() => document.querySelectorAll("#teamButtons button").length > 0, 5000);
+  await early.raw.tap("#teamButtons button:nth-child(1)");
+  await early.waitFor(() => document.getElementById("buzz").textContent === "Team 1", 5000);
   const page = await phonePage(browser);
 
   // ---- Joining: the code from the address, the numbers first, then the names ----
@@ -83,6 +89,8 @@ try {
           [...document.querySelectorAll("#teamButtons button")].map((b) => b.textContent))) ===
         JSON.stringify(["1 ALPHA", "2 BETA", "3 GAMMA"]),
         "once the setup has named the teams, the page offers their names");
+  check(await within(early, () => document.getElementById("buzz").textContent === "ALPHA", 5000),
+        "and a phone that joined before shows its team's name on its button");
   const beta = await page.raw.$$("#teamButtons button").then((b) => b[1]);
   await beta.tap();
   await page.waitFor(() => !document.getElementById("buzz").classList.contains("hidden"), 5000);
