@@ -28,7 +28,7 @@ if (!hostProgram || !engines.includes(engine)) {
 const within = (page, fn, timeoutMs, ...args) => page.waitFor(fn, timeoutMs, ...args).then(() => true, () => false);
 const outageMs = 6000;
 
-const code = "4711";
+const code = "471100";
 const setupThreeTeams = "keys 3 a a l p h a enter space b b e t a enter space c g a m m a enter space n n";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibblex-reconnect-"));
 const game = startGameWithPhones(hostProgram, [code]);
@@ -66,8 +66,8 @@ try {
                                  document.getElementById("scores").classList.contains("stale"), outageMs - 1000),
         "cut off: the team page says \"reconnecting...\" and greys the scores");
   await teamOutage;
-  check(await within(page, () => document.getElementById("status").textContent === "room 4711" &&
-                                 !document.getElementById("scores").classList.contains("stale"), 15000),
+  check(await within(page, (c) => document.getElementById("status").textContent === "room " + c &&
+                                  !document.getElementById("scores").classList.contains("stale"), 15000, code),
         `after a ${outageMs / 1000} s outage the team page is back by itself`);
   check(await page.evaluate(() => !window.asked && document.getElementById("buzz").textContent === "BETA" &&
                                   !document.getElementById("buzz").classList.contains("hidden")),

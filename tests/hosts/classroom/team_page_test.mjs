@@ -55,7 +55,7 @@ async function crowd(port, query, source, closeCode, most) {
   return { phones, end: null };
 }
 
-const code = "4711";
+const code = "471100";
 const setupThreeTeams = "keys 3 a a l p h a enter space b b e t a enter space c g a m m a enter space n n";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibblex-team-page-"));
 const game = startGameWithPhones(hostProgram, [code]);
@@ -133,9 +133,9 @@ try {
     { what: "the room is full", source: "127.0.0.3", query: `?code=${code}`,
       fill: () => crowd(port, `/ws?code=${code}`, "127.0.0.3", 4003, 100),
       says: /^The room is full/, retries: true },
-    { what: "a wrong code", source: "127.0.0.4", query: "?code=0000", says: /^Wrong room code/, retries: false },
+    { what: "a wrong code", source: "127.0.0.4", query: "?code=000000", says: /^Wrong room code/, retries: false },
     { what: "too many wrong codes", source: "127.0.0.5", query: `?code=${code}`,
-      fill: () => crowd(port, "/ws?code=0000", "127.0.0.5", 4002, 40),
+      fill: () => crowd(port, "/ws?code=000000", "127.0.0.5", 4002, 40),
       says: /^Too many wrong codes from here: trying again in \d+ s\.$/, retries: true },
   ];
   for (const cause of causes) {
@@ -164,7 +164,7 @@ try {
     }
     if (cause.what === "the room is full") {
       for (const p of filled.phones) p.close();
-      check(await within(phone, () => document.getElementById("status").textContent === "room 4711", 15000),
+      check(await within(phone, (c) => document.getElementById("status").textContent === "room " + c, 15000, code),
             "the room is full: once there is room, the phone joins by itself");
     }
     await phone.raw.close();
