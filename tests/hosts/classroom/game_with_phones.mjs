@@ -5,6 +5,7 @@ import { spawn } from "node:child_process";
 import { createRequire } from "node:module";
 import net from "node:net";
 import readline from "node:readline";
+import { Transform } from "node:stream";
 
 // The browser tests' packages are installed beside the page test (tests/hosts/web).
 const WebSocket = createRequire(new URL("../web/package.json", import.meta.url))("ws");
@@ -65,26 +66,38 @@ export async function phonePage(browser, deviceScaleFactor = 2) {
 // relay on the loopback address whose cut(ms) ends every connection through it and refuses new
 // ones for that long, as a Wi-Fi gap does, and whose freeze() lets every connection through it
 // fall silent without a word while new ones pass, as a phone's sleep does. `source` is the
-// loopback address the server sees the phones come from.
+// loopback address the server sees the phones come from. The page's address names the relay;
+// a request reaches the server naming the server (Host, Origin), as if it had come straight.
 export async function loopbackRelay(serverPort, source = "127.0.0.1") {
   const open = new Set();
-  let cutUntil = 0, connections = 0;
+  let cutUntil = 0, connections = 0, relayPort = 0;
   const requests = [];  // the first line of each request through it
   const relay = net.createServer((phone) => {
     if (Date.now() < cutUntil) { phone.destroy(); return; }
     connections++;
-    phone.once("data", (bytes) => requests.push(String(bytes).split("\r\n")[0]));
     const server = net.connect({ port: serverPort, host: "127.0.0.1", localAddress: source });
-    for (const [from, to] of [[phone, server], [server, phone]]) {
-      open.add(from);
-      from.pipe(to);
-      from.on("error", () => to.destroy());
-      from.on("close", () => { open.delete(from); to.destroy(); });
+    let first = true;
+    const named = new Transform({
+      transform(chunk, encoding, done) {
+        if (!first) return done(null, chunk);
+        first = false;
+        const head = chunk.toString("latin1");
+        requests.push(head.split("\r\n")[0]);
+        done(null, Buffer.from(head.replaceAll(`127.0.0.1:${relayPort}`, `127.0.0.1:${serverPort}`), "latin1"));
+      },
+    });
+    phone.pipe(named).pipe(server);
+    server.pipe(phone);
+    for (const [one, other] of [[phone, server], [server, phone]]) {
+      open.add(one);
+      one.on("error", () => other.destroy());
+      one.on("close", () => { open.delete(one); other.destroy(); });
     }
   });
   await new Promise((resolve) => relay.listen(0, "127.0.0.1", resolve));
+  relayPort = relay.address().port;
   return {
-    port: relay.address().port,
+    port: relayPort,
     connections: () => connections,
     requests,
     freeze() {
