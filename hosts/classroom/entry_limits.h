@@ -11,6 +11,12 @@
 
 namespace classroom {
 
+// The room code's digits. Every code a phone tries is a guess at one of 10^digits; the room's
+// budget of wrong codes (CodeLimits) bounds the guesses of a lesson whatever the number of
+// addresses, and six digits keep the chance of a lesson's guesses under 1 in 1,000 while
+// staying quick to type (the QR code carries the code for those who scan).
+inline constexpr int kRoomCodeDigits = 6;
+
 // A phone's address as the door counts it. An IPv4-mapped IPv6 address counts as its IPv4
 // address. An IPv6 device may pick any address of its /64 at will, so the /64 is the device;
 // an IPv4 address is a device of its own.

@@ -1,6 +1,8 @@
 // Room code, wrong-code limit, flood throttle and the phone's messages.
 #include "hosts/classroom/room_rules.h"
 
+#include "hosts/classroom/entry_limits.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -11,9 +13,9 @@
 namespace classroom {
 
 std::string MakeRoomCode(std::mt19937& random) {
-  char code[8];
-  std::snprintf(code, sizeof code, "%04u",
-                static_cast<unsigned>(std::uniform_int_distribution<int>(0, 9999)(random)));
+  std::string code;
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int i = 0; i < kRoomCodeDigits; ++i) code += static_cast<char>('0' + digit(random));
   return code;
 }
 

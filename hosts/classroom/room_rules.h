@@ -16,7 +16,7 @@ inline constexpr std::size_t kMaxPhoneMessageBytes = 64;
 // The most phones at once.
 inline constexpr int kMaxPhones = 64;
 
-// A new four-digit room code, "0000" to "9999".
+// A new room code of kRoomCodeDigits digits (entry_limits.h says why so many).
 std::string MakeRoomCode(std::mt19937& random);
 
 // Wrong room codes per address: a few are forgiven, then the address waits before it may try

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/events.h"
+#include "hosts/classroom/entry_limits.h"
 #include "hosts/classroom/press_queue.h"
 
 namespace classroom {
@@ -28,6 +29,9 @@ struct ServerOptions {
   // The teachers' board files the game read at start, for the expected responses of their
   // boards (the built-in boards' are built in).
   std::vector<std::string> teacherBoardFiles;
+  // The limits at the door: wrong codes, pending requests and phones per address and device,
+  // how long a request may take to arrive and a phone may stay silent.
+  EntryLimits limits;
 };
 
 // One playing team's score, as the moderator keeps it.

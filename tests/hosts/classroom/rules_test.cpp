@@ -88,12 +88,12 @@ TEST(Throttle, ABurstThenTheRateThenCatchesUp) {
   EXPECT_FALSE(throttle.Take(10'000)) << "a long quiet gives back the burst, not more";
 }
 
-TEST(RoomCode, FourDigitsThatChange) {
+TEST(RoomCode, SixDigitsThatChange) {
   std::mt19937 random(7);
   std::set<std::string> codes;
   for (int i = 0; i < 50; ++i) {
     const std::string code = MakeRoomCode(random);
-    ASSERT_EQ(code.size(), 4u);
+    ASSERT_EQ(code.size(), 6u);
     for (char c : code) ASSERT_TRUE(c >= '0' && c <= '9') << code;
     codes.insert(code);
   }

@@ -38,7 +38,7 @@ const text = (page, selector) => page.evaluate((s) => document.querySelector(s).
 const shown = (page, selector) =>
   page.evaluate((s) => !document.querySelector(s).classList.contains("hidden"), selector);
 
-const code = "4711";
+const code = "471100";
 const setupThreeTeams = "keys 3 a a l p h a enter space b b e t a enter space c g a m m a enter space n n";
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "quibblex-team-page-"));
 const game = startGameWithPhones(hostProgram, [code]);
