@@ -40,7 +40,7 @@ class DoorTest : public testing::Test {
     options.moderatorKey = kModeratorKey;
     options.limits = limits;
     ASSERT_EQ(server_.Start(options), "");
-    server_.SetTeam(1, "A", "ALPHA");
+    server_.SetTeam(1, "ALPHA");
   }
 
   // A phone on its own loopback address 127.0.0.`device`.
