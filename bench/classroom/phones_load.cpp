@@ -42,6 +42,7 @@
 #include "app/gamestate.h"
 #include "hosts/classroom/game_bridge.h"
 #include "hosts/classroom/press_queue.h"
+#include "hosts/classroom/room_rules.h"
 #include "hosts/classroom/server.h"
 #include "hosts/desktop/sdl_host.h"
 #include "pc/keyboard.h"
@@ -454,6 +455,9 @@ int RunBench(const char* self, double seconds, int phoneCount) {
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   options.roomCode = kCode;
+  // Every phone here comes from 127.0.0.1, all joining at once.
+  options.limits.phonesPerAddress = options.limits.phonesPerDevice = classroom::kMaxPhones;
+  options.limits.pendingPerAddress = options.limits.pendingPerDevice = 128;
   const std::vector<std::string> before = ThreadIds();
   if (const std::string failure = server.Start(options); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());

@@ -1,5 +1,7 @@
-// Room code, wrong-code limit, flood throttle, the moderator's key and the rejoin tokens.
+// Room code, flood throttle, the moderator's key and the rejoin tokens.
 #include "hosts/classroom/room_rules.h"
+
+#include "hosts/classroom/entry_limits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,33 +15,10 @@
 namespace classroom {
 
 std::string MakeRoomCode(std::mt19937& random) {
-  char code[8];
-  std::snprintf(code, sizeof code, "%04u",
-                static_cast<unsigned>(std::uniform_int_distribution<int>(0, 9999)(random)));
+  std::string code;
+  std::uniform_int_distribution<int> digit(0, 9);
+  for (int i = 0; i < kRoomCodeDigits; ++i) code += static_cast<char>('0' + digit(random));
   return code;
-}
-
-bool WrongCodeLimit::MayTry(const std::string& address, double nowMs) const {
-  const auto it = records_.find(address);
-  return it == records_.end() || nowMs >= it->second.waitUntilMs;
-}
-
-void WrongCodeLimit::Wrong(const std::string& address, double nowMs) {
-  if (records_.size() >= kMaxAddresses && records_.find(address) == records_.end()) {
-    // Forget the address heard from longest ago; a full table never lets a new one through.
-    auto oldest = std::min_element(records_.begin(), records_.end(), [](const auto& a, const auto& b) {
-      return a.second.lastMs < b.second.lastMs;
-    });
-    records_.erase(oldest);
-  }
-  Record& record = records_[address];
-  ++record.wrong;
-  record.lastMs = nowMs;
-  if (record.wrong >= kFreeTries) {
-    const int doublings = std::min(record.wrong - kFreeTries, 16);
-    const double waitMs = std::min(kFirstWaitMs * std::ldexp(1.0, doublings), kLongestWaitMs);
-    record.waitUntilMs = nowMs + waitMs;
-  }
 }
 
 bool Throttle::Take(double nowMs) {
@@ -49,10 +28,8 @@ bool Throttle::Take(double nowMs) {
   lastMs_ = std::max(lastMs_, nowMs);
   if (tokens_ >= 1) {
     tokens_ -= 1;
-    droppedInARow_ = 0;
     return true;
   }
-  ++droppedInARow_;
   return false;
 }
 

@@ -1,6 +1,6 @@
-// The rules a phone's connection lives by, without the network: the room code, the limit on
-// wrong codes per address, the throttle of a phone that floods, the moderator's key and the
-// phones' rejoin tokens. Times are milliseconds on the server's steady clock.
+// The rules a phone's connection lives by, without the network: the room code, the throttle of
+// a phone that floods, the moderator's key and the phones' rejoin tokens (the limits on wrong
+// codes are entry_limits.h's). Times are milliseconds on the server's steady clock.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -15,47 +15,22 @@ namespace classroom {
 // The most phones at once.
 inline constexpr int kMaxPhones = 64;
 
-// A new four-digit room code, "0000" to "9999".
+// A new room code of kRoomCodeDigits digits (entry_limits.h says why so many).
 std::string MakeRoomCode(std::mt19937& random);
 
-// Wrong room codes per address: a few are forgiven, then the address waits before it may try
-// again, twice as long after every further wrong code. The table of addresses is bounded.
-class WrongCodeLimit {
- public:
-  static constexpr int kFreeTries = 5;
-  static constexpr double kFirstWaitMs = 10'000;
-  static constexpr double kLongestWaitMs = 600'000;
-  static constexpr std::size_t kMaxAddresses = 1024;
-
-  // May `address` try a code now?
-  bool MayTry(const std::string& address, double nowMs) const;
-  void Wrong(const std::string& address, double nowMs);
-
- private:
-  struct Record {
-    int wrong = 0;
-    double waitUntilMs = 0;
-    double lastMs = 0;
-  };
-  std::map<std::string, Record> records_;
-};
-
 // A phone that sends faster than `perSecond` (with a burst of `burst`) has its messages
-// dropped; one that keeps on flooding is closed.
+// dropped; one that keeps on flooding is closed (see FloodWatch).
 class Throttle {
  public:
   Throttle(double perSecond, double burst) : perSecond_(perSecond), burst_(burst), tokens_(burst) {}
   // True when the message is taken; false when it is dropped.
   bool Take(double nowMs);
-  // Dropped messages in a row: the server closes the connection past a limit.
-  int DroppedInARow() const { return droppedInARow_; }
 
  private:
   double perSecond_;
   double burst_;
   double tokens_;
   double lastMs_ = -1;
-  int droppedInARow_ = 0;
 };
 
 // The moderator's secret key, new at every start: 16 letters and digits out of 32 (80 bits),

@@ -12,6 +12,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -20,6 +21,9 @@
 #include <thread>
 
 #include "hosts/classroom/answer_book.h"
+#include "hosts/classroom/entry_limits.h"
+#include "hosts/classroom/flood_watch.h"
+#include "hosts/classroom/origin_check.h"
 #include "hosts/classroom/pages.h"
 #include "hosts/classroom/room.h"
 #include "hosts/classroom/room_rules.h"
@@ -35,12 +39,35 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr std::size_t kMaxRequestHeaderBytes = 4096;
-constexpr auto kRequestTimeout = std::chrono::seconds(10);
 constexpr int kMaxPendingRequests = 128;
 constexpr std::size_t kMaxQueuedMessages = 32;  // a phone that stops reading is closed past this
 constexpr auto kPingEvery = std::chrono::milliseconds(1000);
 constexpr double kMessagesPerSecond = 20, kMessageBurst = 40;
-constexpr int kDroppedBeforeClose = 200;
+
+// The moderator's key is 80 bits: only each address's and device's own limits hold for it, so
+// that nobody's wrong keys can keep the teacher's phone out.
+CodeLimits KeyLimits() {
+  CodeLimits limits;
+  limits.budget = 1e12;
+  return limits;
+}
+
+std::chrono::milliseconds Ms(double ms) { return std::chrono::milliseconds(static_cast<long long>(ms)); }
+
+// The address a connection comes from, as the door counts it.
+PeerAddress PeerOf(const tcp::socket& socket) {
+  beast::error_code error;
+  const auto remote = socket.remote_endpoint(error);
+  if (error) return {"?", "?"};
+  const auto address = remote.address();
+  if (address.is_v4()) return PeerFromV4(address.to_v4().to_bytes());
+  return PeerFromV6(address.to_v6().to_bytes());
+}
+
+websocket::close_reason Reason(CloseWhy why, const std::string& more = "") {
+  return websocket::close_reason(static_cast<websocket::close_code>(why.code),
+                                 std::string(why.reason) + more);
+}
 
 // What a team phone's upgrade asks for: "/ws?code=CODE" with "&rejoin=TOKEN" after a drop.
 struct JoinTarget {
@@ -83,8 +110,14 @@ struct Server::SharedScores {
 };
 
 struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
-  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles)
-      : shared(std::move(s)), room(*this, q, AnswerBook(std::move(teacherFiles))) {}
+  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles,
+       const EntryLimits& entry)
+      : shared(std::move(s)),
+        room(*this, q, AnswerBook(std::move(teacherFiles))),
+        limits(entry),
+        codeGuard(entry.codes),
+        pendingPerDevice(entry.pendingPerAddress, entry.pendingPerDevice),
+        phonesPerDevice(entry.phonesPerAddress, entry.phonesPerDevice) {}
 
   // The room tells the host of every change of the scores.
   void Begin() {
@@ -112,8 +145,12 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
   // Server thread only.
   std::shared_ptr<SharedScores> shared;
   Room room;
-  WrongCodeLimit wrongCodes;
-  WrongCodeLimit wrongKeys;
+  // The door: wrong codes and keys, pending requests and phones per address and device.
+  EntryLimits limits;
+  CodeGuard codeGuard;
+  CodeGuard wrongKeys{KeyLimits()};
+  DeviceCounts pendingPerDevice;
+  DeviceCounts phonesPerDevice;
   net::steady_timer releaseTimer{io};
   net::steady_timer pingTimer{io};
   std::map<int, std::shared_ptr<PhoneSession>> sessions;  // by id, team phones and moderators
@@ -145,15 +182,23 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
 class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
  public:
   PhoneSession(std::shared_ptr<Server::Impl> server, tcp::socket socket, int id, bool moderator,
-               std::string rejoin)
-      : server_(std::move(server)), ws_(std::move(socket)), id_(id), moderator_(moderator),
-        rejoin_(std::move(rejoin)) {}
+               std::string rejoin, PeerAddress peer)
+      : server_(std::move(server)), ws_(std::move(socket)), peer_(std::move(peer)), id_(id),
+        moderator_(moderator), rejoin_(std::move(rejoin)) {
+    if (!moderator_) server_->phonesPerDevice.Add(peer_);
+  }
 
   void Start(http::request<http::empty_body> request) {
     request_ = std::move(request);
     auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-    // A team phone answers the clock's pings every second; the moderator's phone may be quiet
-    // for a long while, so its connection is kept up by the WebSocket's own pings.
+    // A team phone answers the clock's pings (every five seconds at the least); the moderator's
+    // phone may be quiet for a long while, so the WebSocket's own pings ask after it, which the
+    // browser answers by itself. A phone heard nothing from for a while is gone: its place
+    // frees. (Without its own pings the WebSocket's idle time would run from the handshake,
+    // not from the last thing heard: team phones are watched at the clock's pings instead.)
+    timeouts.handshake_timeout = Ms(server_->limits.headerTimeoutMs);
+    timeouts.idle_timeout =
+        moderator_ ? Ms(server_->limits.silentPhoneMs) : websocket::stream_base::none();
     timeouts.keep_alive_pings = moderator_;
     ws_.set_option(timeouts);
     ws_.read_message_max(kMaxPhoneMessageBytes);
@@ -161,6 +206,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     ws_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
       if (error) return self->Drop();
       self->open_ = true;
+      self->lastHeardMs_ = self->server_->NowMs();
       if (self->moderator_) {
         self->server_->room.ModeratorJoined(self->id_);
       } else {
@@ -203,11 +249,14 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
     server_->room.PhoneLeft(id_);
+    if (!moderator_) server_->phonesPerDevice.Remove(peer_);
     server_->sessions.erase(id_);
     server_->CountPhones();
   }
 
   bool Moderator() const { return moderator_; }
+  // A phone that has sent nothing, not even an answer to the clock's pings, for so long.
+  bool SilentFor(double ms, double nowMs) const { return open_ && nowMs - lastHeardMs_ > ms; }
 
  private:
   void Read() {
@@ -229,8 +278,9 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     in_.consume(in_.size());
     if (!ws_.got_text()) return Close(websocket::close_code::bad_payload);
     const double now = server_->NowMs();
+    lastHeardMs_ = now;
     if (!messages_.Take(now)) {
-      if (messages_.DroppedInARow() > kDroppedBeforeClose) Close(websocket::close_code::policy_error);
+      if (flood_.Dropped(now)) Close(websocket::close_code::policy_error);
       return;
     }
     if (!server_->room.PhoneSays(id_, text, now)) return Close(websocket::close_code::policy_error);
@@ -268,7 +318,10 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   std::deque<std::string> outbox_;
   websocket::close_reason closeReason_{websocket::close_code::normal};
   bool writing_ = false;
+  PeerAddress peer_;
   Throttle messages_{kMessagesPerSecond, kMessageBurst};
+  FloodWatch flood_;
+  double lastHeardMs_ = 0;
   int id_;
   bool moderator_;
   std::string rejoin_;  // a rejoin token checked at the upgrade, or ""
@@ -282,12 +335,15 @@ namespace {
 // One HTTP request: a page, or the WebSocket upgrade of a phone with the right room code.
 class Request : public std::enable_shared_from_this<Request> {
  public:
-  Request(std::shared_ptr<Server::Impl> server, tcp::socket socket)
-      : server_(std::move(server)), stream_(std::move(socket)), id_(server_->nextRequestId++) {
+  Request(std::shared_ptr<Server::Impl> server, tcp::socket socket, PeerAddress peer)
+      : server_(std::move(server)), stream_(std::move(socket)), peer_(std::move(peer)),
+        id_(server_->nextRequestId++) {
     ++server_->pendingRequests;
+    server_->pendingPerDevice.Add(peer_);
   }
   ~Request() {
     --server_->pendingRequests;
+    server_->pendingPerDevice.Remove(peer_);
     server_->requestClosers.erase(id_);
   }
 
@@ -297,7 +353,8 @@ class Request : public std::enable_shared_from_this<Request> {
     };
     parser_.header_limit(kMaxRequestHeaderBytes);
     parser_.body_limit(0);
-    stream_.expires_after(kRequestTimeout);
+    // A request not fully sent soon is cut: half-sent requests cannot hold the door.
+    stream_.expires_after(Ms(server_->limits.headerTimeoutMs));
     http::async_read(stream_, buffer_, parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) {
                        if (error) return self->Shut();
@@ -323,51 +380,101 @@ class Request : public std::enable_shared_from_this<Request> {
   }
 
   void Upgrade(const std::string& target) {
-    std::string address;
-    beast::error_code error;
-    const auto remote = stream_.socket().remote_endpoint(error);
-    if (!error) address = remote.address().to_string();
     const double now = server_->NowMs();
+    if (!FromOwnPage()) {
+      return Reply(http::status::forbidden, "text/plain", "Only this game's own page may join.\n");
+    }
     if (target.rfind(kModeratorPrefix, 0) == 0) {
-      return UpgradeModerator(target.substr(kModeratorPrefix.size()), address, now);
+      return UpgradeModerator(target.substr(kModeratorPrefix.size()), now);
     }
     const auto join = ParseJoinTarget(target);
     if (!join) return Reply(http::status::not_found, "text/plain", "Not here.\n");
-    if (!server_->wrongCodes.MayTry(address, now)) {
-      return Reply(http::status::too_many_requests, "text/plain", "Too many wrong codes: wait.\n");
+    // Full first: it tells nothing of the code and costs no try.
+    if (server_->TeamSessions() >= kMaxPhones || !server_->phonesPerDevice.MayAdd(peer_)) {
+      return Refuse(Reason(kCloseFull));
     }
-    // A phone that dropped comes back to its team with its token, whatever the code is now.
+    // A phone that dropped comes back to its team with its token, whatever the code is now and
+    // however many wrong codes others sent (a token cannot be guessed).
     const bool rejoin = !join->rejoin.empty() && server_->room.RejoinsATeam(join->rejoin);
-    if (!rejoin && join->code != server_->code) {
-      server_->wrongCodes.Wrong(address, now);
-      return Reply(http::status::forbidden, "text/plain", "Wrong room code.\n");
-    }
-    if (server_->TeamSessions() >= kMaxPhones) {
-      return Reply(http::status::service_unavailable, "text/plain", "The room is full.\n");
+    if (!rejoin) {
+      if (const double waitMs = server_->codeGuard.WaitMs(peer_, now); waitMs > 0) {
+        return Refuse(Reason(kCloseWait, WaitSeconds(waitMs)));
+      }
+      if (join->code != server_->code) {
+        server_->codeGuard.Wrong(peer_, now);
+        return Refuse(Reason(kCloseWrongCode));
+      }
     }
     stream_.expires_never();
     const int id = server_->nextPhoneId++;
     auto phone = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, false,
-                                                rejoin ? join->rejoin : "");
+                                                rejoin ? join->rejoin : "", peer_);
     server_->sessions[id] = phone;
     server_->CountPhones();
     phone->Start(parser_.release());
   }
 
-  // The teacher's phone: the moderator's key, with the same limit on wrong ones as room codes.
-  void UpgradeModerator(const std::string& key, const std::string& address, double now) {
-    if (!server_->wrongKeys.MayTry(address, now)) {
-      return Reply(http::status::too_many_requests, "text/plain", "Too many wrong keys: wait.\n");
+  // The teacher's phone: the moderator's key, with the same limits per address and device on
+  // wrong ones as room codes.
+  void UpgradeModerator(const std::string& key, double now) {
+    if (const double waitMs = server_->wrongKeys.WaitMs(peer_, now); waitMs > 0) {
+      return Refuse(Reason(kCloseWait, WaitSeconds(waitMs)));
     }
     if (!IsModeratorKey(key, server_->moderatorKey)) {
-      server_->wrongKeys.Wrong(address, now);
-      return Reply(http::status::forbidden, "text/plain", "Not the moderator's link.\n");
+      server_->wrongKeys.Wrong(peer_, now);
+      return Refuse(Reason(kCloseWrongCode));
     }
     stream_.expires_never();
     const int id = server_->nextPhoneId++;
-    auto moderator = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, true, "");
+    auto moderator =
+        std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, true, "", peer_);
     server_->sessions[id] = moderator;
     moderator->Start(parser_.release());
+  }
+
+  // " N": the whole seconds to wait, rounded up.
+  static std::string WaitSeconds(double waitMs) {
+    return " " + std::to_string(static_cast<long long>(std::ceil(waitMs / 1000)));
+  }
+
+  // Whether the upgrade comes from this server's own page (see CheckOrigin).
+  bool FromOwnPage() {
+    const auto& request = parser_.get();
+    beast::error_code error;
+    const auto local = stream_.socket().local_endpoint(error);
+    if (error) return false;
+    const auto plain = [](const net::ip::address& address) {
+      if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        return net::ip::address(net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6()));
+      }
+      return address;
+    };
+    const auto own = plain(local.address());
+    const auto isOwnAddress = [&](std::string_view text) {
+      beast::error_code bad;
+      const auto address = net::ip::make_address(std::string(text), bad);
+      return !bad && plain(address) == own;
+    };
+    const auto text = [&](http::field field) {
+      const auto value = request[field];
+      return std::string_view(value.data(), value.size());
+    };
+    return CheckOrigin(text(http::field::origin), text(http::field::host), local.port(),
+                       isOwnAddress) != OriginVerdict::Foreign;
+  }
+
+  // A join refused: the handshake is taken, then closed with a code and reason that the page
+  // can read (a browser cannot read the HTTP status of a refused handshake).
+  void Refuse(websocket::close_reason why) {
+    stream_.expires_never();
+    refused_.emplace(std::move(stream_));
+    auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    timeouts.handshake_timeout = Ms(server_->limits.headerTimeoutMs);
+    refused_->set_option(timeouts);
+    refused_->async_accept(parser_.get(), [self = shared_from_this(), why](beast::error_code error) {
+      if (error) return self->Shut();
+      self->refused_->async_close(why, [self](beast::error_code) { self->Shut(); });
+    });
   }
 
   void Reply(http::status status, const char* type, std::string body) {
@@ -389,12 +496,15 @@ class Request : public std::enable_shared_from_this<Request> {
 
   void Shut() {
     beast::error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    stream_.socket().close(ignored);
+    auto& socket = refused_ ? beast::get_lowest_layer(*refused_).socket() : stream_.socket();
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
   }
 
   std::shared_ptr<Server::Impl> server_;
   beast::tcp_stream stream_;
+  PeerAddress peer_;
+  std::optional<websocket::stream<beast::tcp_stream>> refused_;
   beast::flat_buffer buffer_{kMaxRequestHeaderBytes};
   http::request_parser<http::empty_body> parser_;
   int id_;
@@ -418,14 +528,16 @@ void Server::Impl::Accept(tcp::acceptor& acceptor) {
                                                               tcp::socket socket) {
     if (error == net::error::operation_aborted || !acceptor.is_open()) return;
     if (!error) {
-      if (self->pendingRequests >= kMaxPendingRequests) {
+      // No address or device holds more than its share of the requests still being read.
+      PeerAddress peer = PeerOf(socket);
+      if (self->pendingRequests >= kMaxPendingRequests || !self->pendingPerDevice.MayAdd(peer)) {
         beast::error_code ignored;
         socket.close(ignored);
       } else {
         // Small messages go out at once, not gathered up for a while.
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<Request>(self, std::move(socket))->Start();
+        std::make_shared<Request>(self, std::move(socket), std::move(peer))->Start();
       }
     }
     self->Accept(acceptor);
@@ -455,7 +567,13 @@ void Server::Impl::ScheduleRelease() {
 }
 
 void Server::Impl::Ping() {
-  room.Ping(NowMs());
+  const double now = NowMs();
+  // A team phone that stopped answering the clock's pings is gone (out of reach, asleep, or
+  // only holding a place): its place frees for another.
+  for (const auto& [id, session] : std::map(sessions)) {
+    if (!session->Moderator() && session->SilentFor(limits.silentPhoneMs, now)) session->Drop();
+  }
+  room.Ping(now);
   pingTimer.expires_after(kPingEvery);
   pingTimer.async_wait([self = shared_from_this()](beast::error_code error) {
     if (!error) self->Ping();
@@ -493,7 +611,7 @@ Server::~Server() { Stop(); }
 
 std::string Server::Start(const ServerOptions& options) {
   Stop();
-  impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles);
+  impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles, options.limits);
   impl_->Begin();
   Impl& s = *impl_;
   if (options.roomCode.empty()) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/events.h"
+#include "hosts/classroom/entry_limits.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/protocol.h"
 
@@ -31,6 +32,9 @@ struct ServerOptions {
   // The teachers' board files the game read at start, for the expected responses of their
   // boards (the built-in boards' are built in).
   std::vector<std::string> teacherBoardFiles;
+  // The limits at the door: wrong codes, pending requests and phones per address and device,
+  // how long a request may take to arrive and a phone may stay silent.
+  EntryLimits limits;
 };
 
 // The moderator's link: "PAGE/M/KEY" for a page address "http://ADDRESS:PORT".

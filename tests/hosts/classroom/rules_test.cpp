@@ -1,5 +1,4 @@
-// The rules of a phone's connection without the network: the wrong-code limit per address, the
-// flood throttle, the moderator's key, the rejoin tokens and the press queue.
+// The rules of a phone's connection without the network: the flood throttle, the moderator's key, the rejoin tokens and the press queue.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -14,36 +13,6 @@
 namespace classroom {
 namespace {
 
-TEST(WrongCodes, AFewAreForgivenThenTheAddressWaitsLongerEachTime) {
-  WrongCodeLimit limit;
-  const std::string phone = "192.0.2.7";
-  for (int i = 0; i < WrongCodeLimit::kFreeTries - 1; ++i) {
-    ASSERT_TRUE(limit.MayTry(phone, 0));
-    limit.Wrong(phone, 0);
-  }
-  EXPECT_TRUE(limit.MayTry(phone, 0));
-  limit.Wrong(phone, 0);
-  EXPECT_FALSE(limit.MayTry(phone, 1));
-  EXPECT_TRUE(limit.MayTry("192.0.2.8", 1)) << "another address is not held back";
-  EXPECT_TRUE(limit.MayTry(phone, WrongCodeLimit::kFirstWaitMs));
-  limit.Wrong(phone, WrongCodeLimit::kFirstWaitMs);
-  EXPECT_FALSE(limit.MayTry(phone, 2.5 * WrongCodeLimit::kFirstWaitMs));
-  EXPECT_TRUE(limit.MayTry(phone, 3 * WrongCodeLimit::kFirstWaitMs));
-  // However many wrong codes, the wait never grows past the longest one.
-  double now = 3 * WrongCodeLimit::kFirstWaitMs;
-  for (int i = 0; i < 40; ++i) limit.Wrong(phone, now);
-  EXPECT_TRUE(limit.MayTry(phone, now + WrongCodeLimit::kLongestWaitMs));
-}
-
-TEST(WrongCodes, ManyAddressesKeepTheTableBounded) {
-  WrongCodeLimit limit;
-  for (int i = 0; i < 5000; ++i) {
-    for (int k = 0; k < WrongCodeLimit::kFreeTries; ++k) limit.Wrong("a" + std::to_string(i), i);
-  }
-  EXPECT_FALSE(limit.MayTry("a4999", 4999.5));
-  EXPECT_TRUE(limit.MayTry("a0", 4999.5)) << "forgotten once the table was full";
-}
-
 TEST(Throttle, ABurstThenTheRateThenCatchesUp) {
   Throttle throttle(10, 3);
   EXPECT_TRUE(throttle.Take(0));
@@ -51,9 +20,7 @@ TEST(Throttle, ABurstThenTheRateThenCatchesUp) {
   EXPECT_TRUE(throttle.Take(0));
   EXPECT_FALSE(throttle.Take(0));
   EXPECT_FALSE(throttle.Take(50));
-  EXPECT_EQ(throttle.DroppedInARow(), 2);
   EXPECT_TRUE(throttle.Take(100));  // one more a tenth of a second later
-  EXPECT_EQ(throttle.DroppedInARow(), 0);
   EXPECT_FALSE(throttle.Take(100));
   EXPECT_TRUE(throttle.Take(10'000));
   EXPECT_TRUE(throttle.Take(10'000));
@@ -61,12 +28,12 @@ TEST(Throttle, ABurstThenTheRateThenCatchesUp) {
   EXPECT_FALSE(throttle.Take(10'000)) << "a long quiet gives back the burst, not more";
 }
 
-TEST(RoomCode, FourDigitsThatChange) {
+TEST(RoomCode, SixDigitsThatChange) {
   std::mt19937 random(7);
   std::set<std::string> codes;
   for (int i = 0; i < 50; ++i) {
     const std::string code = MakeRoomCode(random);
-    ASSERT_EQ(code.size(), 4u);
+    ASSERT_EQ(code.size(), 6u);
     for (char c : code) ASSERT_TRUE(c >= '0' && c <= '9') << code;
     codes.insert(code);
   }

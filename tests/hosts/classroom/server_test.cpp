@@ -22,6 +22,7 @@
 #include "board/source/boardsource.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/protocol.h"
+#include "hosts/classroom/room_rules.h"
 #include "hosts/classroom/server.h"
 #include "tests/hosts/classroom/phone_client.h"
 
@@ -78,6 +79,9 @@ class ServerTest : public testing::Test {
     options.addresses = {address};
     options.roomCode = kCode;
     options.moderatorKey = kModeratorKey;
+    // These phones all come from 127.0.0.1: the caps per address are door_test's.
+    options.limits.phonesPerAddress = options.limits.phonesPerDevice = kMaxPhones;
+    options.limits.pendingPerAddress = options.limits.pendingPerDevice = 128;
     return server_.Start(options);
   }
 
@@ -85,6 +89,18 @@ class ServerTest : public testing::Test {
 
   std::unique_ptr<Phone> NewPhone() {
     return std::make_unique<Phone>("127.0.0.1", server_.Port());
+  }
+
+  // Why a join with `code` (or the moderator's `key`) was refused: the close frame's code and
+  // reason after the handshake ("4001 code"), or "joined".
+  std::string Refusal(const std::string& code, bool moderator = false) {
+    return RefusalAt(moderator ? "/M/" + code : "/ws?code=" + code);
+  }
+  std::string RefusalAt(const std::string& target) {
+    auto phone = NewPhone();
+    const int status = phone->ConnectTo(target);
+    if (status != 101) return "HTTP " + std::to_string(status);
+    return phone->ClosedByServer() ? phone->CloseReason() : "joined";
   }
 
   // A phone joined to `team` (after the teams offer).
@@ -142,10 +158,10 @@ TEST_F(ServerTest, RightCodeJoinsATeamWrongCodeIsRefusedThenHeldBack) {
   auto phone = Joined(2);
   EXPECT_TRUE(PhonesBecome(2, 1));
 
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(NewPhone()->Connect("0000"), 403) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Refusal("0000"), "4001 code") << i;
   // Too many wrong codes from this address: even the right one waits now.
-  EXPECT_EQ(NewPhone()->Connect(kCode), 429);
-  EXPECT_EQ(NewPhone()->Connect(""), 429);
+  EXPECT_EQ(Refusal(kCode), "4002 wait 10");
+  EXPECT_EQ(Refusal(""), "4002 wait 10");
 }
 
 TEST_F(ServerTest, APhoneOnATeamThatDoesNotPlayAfterAllPicksAgain) {
@@ -260,15 +276,15 @@ TEST_F(ServerTest, OnePhoneOneTeamAndATokenBringsADroppedPhoneBack) {
   EXPECT_TRUE(PhonesBecome(1, 1));
   std::string forged = token;
   forged[5] = forged[5] == 'A' ? 'B' : 'A';
-  EXPECT_EQ(NewPhone()->ConnectTo("/ws?code=9999&rejoin=" + forged), 403);
-  EXPECT_EQ(NewPhone()->ConnectTo("/ws?code=9999&rejoin="), 403);
+  EXPECT_EQ(RefusalAt("/ws?code=9999&rejoin=" + forged), "4001 code");
+  EXPECT_EQ(RefusalAt("/ws?code=9999&rejoin="), "4001 code");
   // A fresh join with the code picks any team (the old connection keeps its own).
   auto fresh = Joined(2);
   EXPECT_TRUE(PhonesBecome(2, 1));
   // A new server knows no token of the last one.
   server_.Stop();
   Start();
-  EXPECT_EQ(NewPhone()->ConnectTo("/ws?code=9999&rejoin=" + token), 403);
+  EXPECT_EQ(RefusalAt("/ws?code=9999&rejoin=" + token), "4001 code");
 }
 
 TEST_F(ServerTest, AFloodIsThrottled) {
@@ -334,8 +350,8 @@ TEST_F(ServerTest, SixtyFourPhonesAndNoMore) {
     ASSERT_EQ(phones.back()->Connect(kCode), 101) << i;
   }
   EXPECT_TRUE(PhonesBecome(0, 64));
-  EXPECT_EQ(NewPhone()->Connect(kCode), 503);
-  EXPECT_EQ(NewPhone()->Connect(kCode), 503);
+  EXPECT_EQ(Refusal(kCode), "4003 full");
+  EXPECT_EQ(Refusal(kCode), "4003 full");
   phones.pop_back();
   // A place is free again once the server sees the phone gone.
   ASSERT_TRUE(PhonesBecome(0, 63));
@@ -463,11 +479,11 @@ TEST_F(ModeratorTest, TheKeyJoinsWrongKeysAreRefusedThenHeldBack) {
   EXPECT_NE(state->find("\"board\":\"\""), std::string::npos) << *state;
   EXPECT_EQ(NewPhone()->ConnectModerator("abcdefghjklmnpqr"), 101) << "small letters do";
   // The room code is no moderator's key; a phone with the room code is no moderator.
-  EXPECT_EQ(NewPhone()->ConnectModerator(kCode), 403);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(NewPhone()->ConnectModerator("ABCDEFGHJKLMNPQS"), 403) << i;
+  EXPECT_EQ(Refusal(kCode, true), "4001 code");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Refusal("ABCDEFGHJKLMNPQS", true), "4001 code") << i;
   // Too many wrong keys from this address: even the right one waits now.
-  EXPECT_EQ(NewPhone()->ConnectModerator(kModeratorKey), 429);
-  EXPECT_EQ(NewPhone()->ConnectModerator(""), 429);
+  EXPECT_EQ(Refusal(kModeratorKey, true), "4002 wait 10");
+  EXPECT_EQ(Refusal("", true), "4002 wait 10");
   // Team phones still join with the room code: the two limits are apart.
   EXPECT_EQ(NewPhone()->Connect(kCode), 101);
 }
