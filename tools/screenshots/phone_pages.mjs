@@ -78,6 +78,8 @@ try {
   await buzzer.raw.tap("#buzz");
   await second.evaluate(() => document.getElementById("buzz").dispatchEvent(
     new PointerEvent("pointerdown", { bubbles: true, cancelable: true })));
+  // Both presses in the order before the game takes the first (later ones no longer count).
+  await until(moderator, () => document.getElementById("order").textContent.includes("ALPHA"));
   await game.command("phones");
   await until(buzzer, () => !document.getElementById("first").classList.contains("hidden"));
   await buzzer.raw.screenshot({ path: path.join(outdir, "phone_buzz.png") });
