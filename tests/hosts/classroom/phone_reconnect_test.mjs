@@ -78,6 +78,7 @@ try {
         "it never gave up in between");
   await game.command("keys enter");  // the first board
   await game.command("keys enter");  // the first cell: its answer, then the buzz-in
+  await page.waitFor(() => document.getElementById("buzz").classList.contains("ready"), 5000);
   const delivered = game.command("phones");
   await page.click("#buzz");
   await delivered;
