@@ -136,11 +136,14 @@ function phoneConnection({ address, received, changed, silentMs = 0 }) {
     tries = 0;
     start();
   });
-  window.addEventListener("online", () => {
+  // Back on the network, or back from the browser's page cache (which closes connections).
+  const again = () => {
     if (stopped || countdown || isOpen()) return;
     tries = 0;
     start();
-  });
+  };
+  window.addEventListener("online", again);
+  window.addEventListener("pageshow", (event) => { if (event.persisted) again(); });
 
   function isOpen() { return !!socket && socket.readyState === WebSocket.OPEN; }
   function send(text) {
