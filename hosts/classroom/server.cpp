@@ -19,7 +19,6 @@
 #include <random>
 #include <thread>
 
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/pages.h"
 #include "hosts/classroom/room.h"
 #include "hosts/classroom/room_rules.h"
@@ -83,8 +82,7 @@ struct Server::SharedScores {
 };
 
 struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
-  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles)
-      : shared(std::move(s)), room(*this, q, AnswerBook(std::move(teacherFiles))) {}
+  Impl(PressQueue& q, std::shared_ptr<SharedScores> s) : shared(std::move(s)), room(*this, q) {}
 
   // The room tells the host of every change of the scores.
   void Begin() {
@@ -493,7 +491,7 @@ Server::~Server() { Stop(); }
 
 std::string Server::Start(const ServerOptions& options) {
   Stop();
-  impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles);
+  impl_ = std::make_shared<Impl>(presses_, shared_);
   impl_->Begin();
   Impl& s = *impl_;
   if (options.roomCode.empty()) {
