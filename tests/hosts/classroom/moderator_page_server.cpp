@@ -5,6 +5,7 @@
 //   cell C R [dd]      cell C, R of Sample opens (a Daily Double with "dd"), its clue shows
 //   named T            the game names team T
 //   final              the Final of Sample
+//   over               the game over
 //   quit               stop (so does the end of the input)
 // Teams 1-3 are ALPHA, BETA and GAMMA. Every change of the scores the host would see is printed
 // as "scores A B C". Bounded: it stops by itself after two minutes.
@@ -105,6 +106,9 @@ int main() {
       event.kind = GameEvent::Kind::Final;
       event.text = board.finalAnswer;
       event.response = responses.final;
+      server.Heard(event);
+    } else if (command == "over") {
+      event.kind = GameEvent::Kind::GameOver;
       server.Heard(event);
     } else if (command == "quit") {
       break;
