@@ -20,7 +20,6 @@
 #include <random>
 #include <thread>
 
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/entry_limits.h"
 #include "hosts/classroom/flood_watch.h"
 #include "hosts/classroom/origin_check.h"
@@ -110,10 +109,9 @@ struct Server::SharedScores {
 };
 
 struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
-  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles,
-       const EntryLimits& entry)
+  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, const EntryLimits& entry)
       : shared(std::move(s)),
-        room(*this, q, AnswerBook(std::move(teacherFiles))),
+        room(*this, q),
         limits(entry),
         codeGuard(entry.codes),
         pendingPerDevice(entry.pendingPerAddress, entry.pendingPerDevice),
@@ -611,7 +609,7 @@ Server::~Server() { Stop(); }
 
 std::string Server::Start(const ServerOptions& options) {
   Stop();
-  impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles, options.limits);
+  impl_ = std::make_shared<Impl>(presses_, shared_, options.limits);
   impl_->Begin();
   Impl& s = *impl_;
   if (options.roomCode.empty()) {
