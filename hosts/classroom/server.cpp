@@ -153,6 +153,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
   net::steady_timer pingTimer{io};
   std::map<int, std::shared_ptr<PhoneSession>> sessions;  // by id, team phones and moderators
   std::map<int, std::function<void()>> requestClosers;  // the requests still reading
+  std::map<int, PeerAddress> requestPeers;               // and where they come from
   int nextRequestId = 1;
   int pendingRequests = 0;
   int nextPhoneId = 1;
@@ -168,6 +169,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
   void Close(int phone, CloseWhy why) override;
 
   void Accept(tcp::acceptor& acceptor);
+  void MakeRoomForARequest();
   int TeamSessions() const;
   void CountPhones();
   void ScheduleRelease();
@@ -338,11 +340,13 @@ class Request : public std::enable_shared_from_this<Request> {
         id_(server_->nextRequestId++) {
     ++server_->pendingRequests;
     server_->pendingPerDevice.Add(peer_);
+    server_->requestPeers[id_] = peer_;
   }
   ~Request() {
     --server_->pendingRequests;
     server_->pendingPerDevice.Remove(peer_);
     server_->requestClosers.erase(id_);
+    server_->requestPeers.erase(id_);
   }
 
   void Start() {
@@ -528,10 +532,11 @@ void Server::Impl::Accept(tcp::acceptor& acceptor) {
     if (!error) {
       // No address or device holds more than its share of the requests still being read.
       PeerAddress peer = PeerOf(socket);
-      if (self->pendingRequests >= kMaxPendingRequests || !self->pendingPerDevice.MayAdd(peer)) {
+      if (!self->pendingPerDevice.MayAdd(peer)) {
         beast::error_code ignored;
         socket.close(ignored);
       } else {
+        if (self->pendingRequests >= kMaxPendingRequests) self->MakeRoomForARequest();
         // Small messages go out at once, not gathered up for a while.
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
@@ -540,6 +545,24 @@ void Server::Impl::Accept(tcp::acceptor& acceptor) {
     }
     self->Accept(acceptor);
   });
+}
+
+// Every place for a request is taken: the oldest request of the device that holds the most is
+// cut. However many devices send half-sent requests, a new one is read.
+void Server::Impl::MakeRoomForARequest() {
+  int victim = 0, most = 0;
+  for (const auto& [id, peer] : requestPeers) {
+    const int held = pendingPerDevice.OfDevice(peer);
+    if (held > most) {
+      most = held;
+      victim = id;
+    }
+  }
+  requestPeers.erase(victim);  // cut once, however long it takes to go
+  const auto found = requestClosers.find(victim);
+  if (found == requestClosers.end()) return;
+  const auto close = found->second;
+  close();
 }
 
 int Server::Impl::TeamSessions() const {

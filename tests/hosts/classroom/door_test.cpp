@@ -129,37 +129,44 @@ TEST_F(DoorTest, OneAddressHasAFewFreeTries) {
   EXPECT_EQ(Join(3, kCode), "joined") << "another address is not held back";
 }
 
-TEST_F(DoorTest, HalfSentRequestsFromOneAddressDoNotStopAPhoneJoining) {
+TEST_F(DoorTest, HalfSentRequestsDoNotStopAPhoneJoining) {
   EntryLimits limits;
-  limits.headerTimeoutMs = 1500;
-  Start(limits);
-  // 130 requests from one address, each sent but for its last line, more than the server
-  // reads at once for everybody.
-  net::io_context io;
-  std::vector<std::unique_ptr<tcp::socket>> slow;
-  const std::string half = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-  for (int i = 0; i < 130; ++i) {
-    auto socket = std::make_unique<tcp::socket>(io);
-    boost::system::error_code error;
-    socket->open(tcp::v4(), error);
-    socket->bind(tcp::endpoint(net::ip::make_address("127.0.0.2"), 0), error);
-    socket->connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), server_.Port()), error);
-    if (!error) net::write(*socket, net::buffer(half), error);
-    slow.push_back(std::move(socket));
-  }
-  EXPECT_EQ(Join(3, kCode), "joined");
-  EXPECT_EQ(Join(4, kCode), "joined");
-  // And a half-sent request is cut after a short while: the server ends every one of them.
-  for (auto& socket : slow) {
-    boost::system::error_code error;
-    char byte;
-    // A read that ends (the server closed) rather than waits forever: bounded by the timeout.
-    socket->non_blocking(false);
-    struct timeval wait = {5, 0};
-    ::setsockopt(socket->native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    const std::size_t got = socket->read_some(net::buffer(&byte, 1), error);
-    EXPECT_EQ(got, 0u);
-    EXPECT_TRUE(error == net::error::eof || error == net::error::connection_reset) << error.message();
+  limits.headerTimeoutMs = 3000;
+  struct Case {
+    const char* what;
+    int addresses;
+    int each;
+  };
+  // More requests than the server reads at once for everybody, each sent but for its last line.
+  const std::vector<Case> cases = {{"from one address", 1, 130}, {"from twenty addresses", 20, 8}};
+  for (const Case& c : cases) {
+    Start(limits);
+    net::io_context io;
+    std::vector<std::unique_ptr<tcp::socket>> slow;
+    const std::string half = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int address = 0; address < c.addresses; ++address) {
+      for (int i = 0; i < c.each; ++i) {
+        auto socket = std::make_unique<tcp::socket>(io);
+        boost::system::error_code error;
+        socket->open(tcp::v4(), error);
+        socket->bind(tcp::endpoint(net::ip::make_address("127.0.1." + std::to_string(address + 1)), 0), error);
+        socket->connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), server_.Port()), error);
+        if (!error) net::write(*socket, net::buffer(half), error);
+        slow.push_back(std::move(socket));
+      }
+    }
+    EXPECT_EQ(Join(3, kCode), "joined") << c.what;
+    EXPECT_EQ(Join(4, kCode), "joined") << c.what;
+    // And a half-sent request is cut after a short while: the server ends every one of them.
+    for (auto& socket : slow) {
+      boost::system::error_code error;
+      char byte;
+      struct timeval wait = {6, 0};  // a read that ends (the server closed), or a failure
+      ::setsockopt(socket->native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      EXPECT_EQ(socket->read_some(net::buffer(&byte, 1), error), 0u) << c.what;
+      EXPECT_TRUE(error == net::error::eof || error == net::error::connection_reset)
+          << c.what << ": " << error.message();
+    }
   }
 }
 
