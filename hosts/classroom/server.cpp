@@ -20,7 +20,6 @@
 #include <random>
 #include <thread>
 
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/entry_limits.h"
 #include "hosts/classroom/flood_watch.h"
 #include "hosts/classroom/origin_check.h"
@@ -110,10 +109,9 @@ struct Server::SharedScores {
 };
 
 struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
-  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles,
-       const EntryLimits& entry)
+  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, const EntryLimits& entry)
       : shared(std::move(s)),
-        room(*this, q, AnswerBook(std::move(teacherFiles))),
+        room(*this, q),
         limits(entry),
         codeGuard(entry.codes),
         pendingPerDevice(entry.pendingPerAddress, entry.pendingPerDevice),
@@ -155,6 +153,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
   net::steady_timer pingTimer{io};
   std::map<int, std::shared_ptr<PhoneSession>> sessions;  // by id, team phones and moderators
   std::map<int, std::function<void()>> requestClosers;  // the requests still reading
+  std::map<int, PeerAddress> requestPeers;               // and where they come from
   int nextRequestId = 1;
   int pendingRequests = 0;
   int nextPhoneId = 1;
@@ -170,6 +169,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
   void Close(int phone, CloseWhy why) override;
 
   void Accept(tcp::acceptor& acceptor);
+  void MakeRoomForARequest();
   int TeamSessions() const;
   void CountPhones();
   void ScheduleRelease();
@@ -340,11 +340,13 @@ class Request : public std::enable_shared_from_this<Request> {
         id_(server_->nextRequestId++) {
     ++server_->pendingRequests;
     server_->pendingPerDevice.Add(peer_);
+    server_->requestPeers[id_] = peer_;
   }
   ~Request() {
     --server_->pendingRequests;
     server_->pendingPerDevice.Remove(peer_);
     server_->requestClosers.erase(id_);
+    server_->requestPeers.erase(id_);
   }
 
   void Start() {
@@ -530,10 +532,11 @@ void Server::Impl::Accept(tcp::acceptor& acceptor) {
     if (!error) {
       // No address or device holds more than its share of the requests still being read.
       PeerAddress peer = PeerOf(socket);
-      if (self->pendingRequests >= kMaxPendingRequests || !self->pendingPerDevice.MayAdd(peer)) {
+      if (!self->pendingPerDevice.MayAdd(peer)) {
         beast::error_code ignored;
         socket.close(ignored);
       } else {
+        if (self->pendingRequests >= kMaxPendingRequests) self->MakeRoomForARequest();
         // Small messages go out at once, not gathered up for a while.
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
@@ -542,6 +545,24 @@ void Server::Impl::Accept(tcp::acceptor& acceptor) {
     }
     self->Accept(acceptor);
   });
+}
+
+// Every place for a request is taken: the oldest request of the device that holds the most is
+// cut. However many devices send half-sent requests, a new one is read.
+void Server::Impl::MakeRoomForARequest() {
+  int victim = 0, most = 0;
+  for (const auto& [id, peer] : requestPeers) {
+    const int held = pendingPerDevice.OfDevice(peer);
+    if (held > most) {
+      most = held;
+      victim = id;
+    }
+  }
+  requestPeers.erase(victim);  // cut once, however long it takes to go
+  const auto found = requestClosers.find(victim);
+  if (found == requestClosers.end()) return;
+  const auto close = found->second;
+  close();
 }
 
 int Server::Impl::TeamSessions() const {
@@ -611,7 +632,7 @@ Server::~Server() { Stop(); }
 
 std::string Server::Start(const ServerOptions& options) {
   Stop();
-  impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles, options.limits);
+  impl_ = std::make_shared<Impl>(presses_, shared_, options.limits);
   impl_->Begin();
   Impl& s = *impl_;
   if (options.roomCode.empty()) {

@@ -29,9 +29,6 @@ struct ServerOptions {
   std::vector<std::string> addresses = {"0.0.0.0", "::"};
   std::string roomCode;  // empty: a new random one
   std::string moderatorKey;  // empty: a new random one (see MakeModeratorKey)
-  // The teachers' board files the game read at start, for the expected responses of their
-  // boards (the built-in boards' are built in).
-  std::vector<std::string> teacherBoardFiles;
   // The limits at the door: wrong codes, pending requests and phones per address and device,
   // how long a request may take to arrive and a phone may stay silent.
   EntryLimits limits;

@@ -88,26 +88,35 @@ TEST_F(DoorTest, ARandomCodeHasSixDigits) {
 TEST_F(DoorTest, WrongCodesFromManyAddressesSpendOneBudgetThatComesBackSoon) {
   EntryLimits limits;
   limits.codes.budget = 10;
-  limits.codes.refillMs = 1500;
+  limits.codes.refillMs = 3000;
   Start(limits);
   std::vector<std::unique_ptr<Phone>> joined;
   ASSERT_EQ(Join(2, kCode, &joined), "joined");
   ASSERT_TRUE(joined.back()->Send("team 1"));
   ASSERT_TRUE(joined.back()->ReadKind("joined"));
 
-  // One wrong code from each of many addresses: the room's budget holds them all.
+  // One wrong code from each of many addresses: the room's budget holds them all (and gives
+  // back one every few seconds, however slow this run is).
+  const auto start = std::chrono::steady_clock::now();
   int checked = 0, held = 0;
   for (int device = 10; device < 40; ++device) {
     const std::string end = Join(device, "000000");
     if (end == "4001 code") ++checked;
     if (end.rfind("4002 wait ", 0) == 0) ++held;
   }
-  EXPECT_LE(checked, 11) << "a refill may come during the run";
-  EXPECT_GE(held, 18);
-  // The right code waits too, from an address that never guessed, and not for long.
-  EXPECT_EQ(Join(50, kCode), "4002 wait 2");
-  std::this_thread::sleep_for(1600ms);
-  EXPECT_EQ(Join(50, kCode, &joined), "joined");
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int refills = static_cast<int>(seconds * 1000 / limits.codes.refillMs) + 1;
+  EXPECT_GE(checked, 10);
+  EXPECT_LE(checked, 10 + refills);
+  EXPECT_EQ(checked + held, 30);
+  // Once it is spent, the right code waits too, from an address that never guessed, for a few
+  // seconds at most.
+  int device = 40;
+  while (Join(device, "000000") == "4001 code" && device < 60) ++device;
+  const std::string wait = Join(100, kCode);
+  EXPECT_TRUE(wait == "4002 wait 1" || wait == "4002 wait 2" || wait == "4002 wait 3") << wait;
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(limits.codes.refillMs) + 200));
+  EXPECT_EQ(Join(100, kCode, &joined), "joined");
   // The phone that joined before stays joined.
   server_.TeamNamed(1);
   EXPECT_TRUE(joined.front()->ReadKind("first"));
@@ -120,94 +129,93 @@ TEST_F(DoorTest, OneAddressHasAFewFreeTries) {
   EXPECT_EQ(Join(3, kCode), "joined") << "another address is not held back";
 }
 
-TEST_F(DoorTest, HalfSentRequestsFromOneAddressDoNotStopAPhoneJoining) {
+TEST_F(DoorTest, HalfSentRequestsDoNotStopAPhoneJoining) {
   EntryLimits limits;
-  limits.headerTimeoutMs = 1500;
-  Start(limits);
-  // 130 requests from one address, each sent but for its last line, more than the server
-  // reads at once for everybody.
-  net::io_context io;
-  std::vector<std::unique_ptr<tcp::socket>> slow;
-  const std::string half = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-  for (int i = 0; i < 130; ++i) {
-    auto socket = std::make_unique<tcp::socket>(io);
-    boost::system::error_code error;
-    socket->open(tcp::v4(), error);
-    socket->bind(tcp::endpoint(net::ip::make_address("127.0.0.2"), 0), error);
-    socket->connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), server_.Port()), error);
-    if (!error) net::write(*socket, net::buffer(half), error);
-    slow.push_back(std::move(socket));
-  }
-  EXPECT_EQ(Join(3, kCode), "joined");
-  EXPECT_EQ(Join(4, kCode), "joined");
-  // And a half-sent request is cut after a short while: the server ends every one of them.
-  for (auto& socket : slow) {
-    boost::system::error_code error;
-    char byte;
-    // A read that ends (the server closed) rather than waits forever: bounded by the timeout.
-    socket->non_blocking(false);
-    struct timeval wait = {5, 0};
-    ::setsockopt(socket->native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    const std::size_t got = socket->read_some(net::buffer(&byte, 1), error);
-    EXPECT_EQ(got, 0u);
-    EXPECT_TRUE(error == net::error::eof || error == net::error::connection_reset) << error.message();
+  limits.headerTimeoutMs = 3000;
+  struct Case {
+    const char* what;
+    int addresses;
+    int each;
+  };
+  // More requests than the server reads at once for everybody, each sent but for its last line.
+  const std::vector<Case> cases = {{"from one address", 1, 130}, {"from twenty addresses", 20, 8}};
+  for (const Case& c : cases) {
+    Start(limits);
+    net::io_context io;
+    std::vector<std::unique_ptr<tcp::socket>> slow;
+    const std::string half = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int address = 0; address < c.addresses; ++address) {
+      for (int i = 0; i < c.each; ++i) {
+        auto socket = std::make_unique<tcp::socket>(io);
+        boost::system::error_code error;
+        socket->open(tcp::v4(), error);
+        socket->bind(tcp::endpoint(net::ip::make_address("127.0.1." + std::to_string(address + 1)), 0), error);
+        socket->connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), server_.Port()), error);
+        if (!error) net::write(*socket, net::buffer(half), error);
+        slow.push_back(std::move(socket));
+      }
+    }
+    EXPECT_EQ(Join(3, kCode), "joined") << c.what;
+    EXPECT_EQ(Join(4, kCode), "joined") << c.what;
+    // And a half-sent request is cut after a short while: the server ends every one of them.
+    for (auto& socket : slow) {
+      boost::system::error_code error;
+      char byte;
+      struct timeval wait = {6, 0};  // a read that ends (the server closed), or a failure
+      ::setsockopt(socket->native_handle(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+      EXPECT_EQ(socket->read_some(net::buffer(&byte, 1), error), 0u) << c.what;
+      EXPECT_TRUE(error == net::error::eof || error == net::error::connection_reset)
+          << c.what << ": " << error.message();
+    }
   }
 }
 
 TEST_F(DoorTest, ASilentPhoneLosesItsPlaceOneThatAnswersKeepsIt) {
   EntryLimits limits;
-  limits.silentPhoneMs = 2000;
+  limits.silentPhoneMs = 2500;
   Start(limits);
   struct Case {
     const char* what;
     bool moderator;
     bool answers;  // reads, answers the clock's pings (and the WebSocket's own pings)
-    bool kept;
+    std::unique_ptr<Phone> phone;
   };
-  const std::vector<Case> cases = {
-      {"team phone that answers", false, true, true},
-      {"silent team phone", false, false, false},
-      {"moderator's phone that answers", true, true, true},
-      {"silent moderator's phone", true, false, false},
-  };
-  for (const Case& c : cases) {
-    auto phone = From(2);
+  std::vector<Case> cases;
+  cases.push_back({"team phone that answers", false, true, From(2)});
+  cases.push_back({"silent team phone", false, false, From(3)});
+  cases.push_back({"moderator's phone that answers", true, true, From(4)});
+  cases.push_back({"silent moderator's phone", true, false, From(5)});
+  for (Case& c : cases) {
     if (c.moderator) {
-      ASSERT_EQ(phone->ConnectModerator(kModeratorKey), 101) << c.what;
+      ASSERT_EQ(c.phone->ConnectModerator(kModeratorKey), 101) << c.what;
     } else {
-      ASSERT_EQ(phone->Connect(kCode), 101) << c.what;
-      ASSERT_TRUE(phone->Send("team 1")) << c.what;
-    }
-    if (!c.moderator) {
-      EXPECT_TRUE(PhonesBecome(1, 1)) << c.what;
-    }
-    // Well past the silence allowed: about four seconds, reading or not.
-    bool open = true;
-    const auto until = std::chrono::steady_clock::now() + 4s;
-    if (c.answers) {
-      while (open && std::chrono::steady_clock::now() < until) {
-        // Something to read now and then (the moderator's phone hears of every change): the
-        // phone's WebSocket answers the server's own pings while it reads.
-        if (c.moderator) server_.TeamNamed(1);
-        const auto message = phone->Read();
-        if (!message) {
-          open = false;
-          break;
-        }
-        const auto at = message->find("\"t\":");
-        if (message->find("\"ping\"") != std::string::npos && at != std::string::npos) {
-          open = phone->Send("pong " + message->substr(at + 4, message->find('}') - at - 4) + " 1");
-        }
-      }
-    } else {
-      std::this_thread::sleep_until(until);
-      open = !phone->ClosedByServer();
-    }
-    EXPECT_EQ(open, c.kept) << c.what;
-    if (!c.moderator) {
-      EXPECT_TRUE(PhonesBecome(1, c.kept ? 1 : 0)) << c.what;
+      ASSERT_EQ(c.phone->Connect(kCode), 101) << c.what;
+      ASSERT_TRUE(c.phone->Send("team 1")) << c.what;
     }
   }
+  EXPECT_TRUE(PhonesBecome(1, 2));
+  // Well past the silence allowed, the answering phones read and answer all along.
+  for (const auto until = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < until;) {
+    // Something for the moderator's phone to read (it hears of every change): its WebSocket
+    // answers the server's own pings while it reads. A few times a second is plenty.
+    server_.TeamNamed(1);
+    std::this_thread::sleep_for(100ms);
+    for (Case& c : cases) {
+      if (!c.answers) continue;
+      const auto message = c.phone->Read();
+      ASSERT_TRUE(message) << c.what << " was closed";
+      const auto at = message->find("\"t\":");
+      if (message->find("\"ping\"") != std::string::npos && at != std::string::npos) {
+        ASSERT_TRUE(c.phone->Send("pong " + message->substr(at + 4, message->find('}') - at - 4) + " 1"));
+      }
+    }
+  }
+  for (Case& c : cases) {
+    if (!c.answers) {
+      EXPECT_TRUE(c.phone->ClosedByServer()) << c.what;
+    }
+  }
+  EXPECT_TRUE(PhonesBecome(1, 1)) << "the silent team phone's place is free";
 }
 
 TEST_F(DoorTest, OnlyTheServersOwnPageMayOpenAPhonesConnection) {

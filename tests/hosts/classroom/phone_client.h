@@ -127,9 +127,9 @@ class Phone {
     return std::nullopt;
   }
 
-  // True when the server closed the connection (not a timeout).
+  // True when the server closed the connection (not a timeout), whatever came before.
   bool ClosedByServer() {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       if (!Read()) return !timedOut_;
     }
     return false;

@@ -514,20 +514,17 @@ TEST_F(ModeratorTest, TheClueTheResponseAndTheRaceOfThePresses) {
   auto moderator = Moderator();
   server_.Heard(RoundStart("Sample"));
   EXPECT_TRUE(moderator->ReadUntil("state", "\"board\":\"Sample\",\"round\":\"single\""));
-  // SPACE for 200 on the built-in board: the clue as the game shows it, the response from the
-  // board's source. A banner the source does not hold gives no response.
-  server_.Heard(CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
-                            "SPACE     "));
+  // SPACE for 200 on the built-in board: the clue as words, the response as the game told it.
+  GameEvent cell = CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
+                              "SPACE     ");
+  cell.response = "What is the Sun?";
+  server_.Heard(cell);
   auto state = moderator->ReadUntil("state", "\"kind\":\"plain\"");
   ASSERT_TRUE(state);
   EXPECT_NE(state->find("\"category\":\"SPACE\",\"value\":200,\"clue\":\"THE STAR WE ORBIT\","
                         "\"response\":\"What is the Sun?\""),
             std::string::npos)
       << *state;
-  server_.Heard(CellOpened(1, 3, 300, false, "   SOME   OTHER     CLUE    ", "SPACE     "));
-  state = moderator->ReadUntil("state", "\"value\":300");
-  ASSERT_TRUE(state);
-  EXPECT_NE(state->find("\"response\":\"\""), std::string::npos) << *state;
 
   // The clue shows; GAMMA presses, BETA a moment later: the moderator sees both, in that order,
   // with the gap between them; then the team the game named.
