@@ -69,10 +69,12 @@ class Room {
   std::function<void(const std::vector<TeamScore>&)> scoresChanged;
 
  private:
+  // A phone's presses: a few a second, a short burst; past that they are refused as too fast.
+  static constexpr double kBuzzesPerSecond = 5, kBuzzBurst = 3;
   struct TeamPhone {
     int team = 0;
     int pongs = 0;
-    Throttle buzzes{5, 3};  // presses a second, burst
+    Throttle buzzes{kBuzzesPerSecond, kBuzzBurst};
   };
   bool TeamOffered(int team) const { return team >= 1 && team <= (teamCount_ > 0 ? teamCount_ : 3); }
   bool TeamSays(int phone, TeamPhone& state, std::string_view text, double nowMs);
