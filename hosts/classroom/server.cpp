@@ -63,10 +63,6 @@ PeerAddress PeerOf(const tcp::socket& socket) {
   return PeerFromV6(address.to_v6().to_bytes());
 }
 
-websocket::close_reason Reason(CloseWhy why, const std::string& more = "") {
-  return websocket::close_reason(static_cast<websocket::close_code>(why.code),
-                                 std::string(why.reason) + more);
-}
 
 // What a team phone's upgrade asks for: "/ws?code=CODE" with "&rejoin=TOKEN" after a drop.
 struct JoinTarget {
@@ -393,18 +389,18 @@ class Request : public std::enable_shared_from_this<Request> {
     if (!join) return Reply(http::status::not_found, "text/plain", "Not here.\n");
     // Full first: it tells nothing of the code and costs no try.
     if (server_->TeamSessions() >= kMaxPhones || !server_->phonesPerDevice.MayAdd(peer_)) {
-      return Refuse(Reason(kCloseFull));
+      return Refuse(kCloseFull);
     }
     // A phone that dropped comes back to its team with its token, whatever the code is now and
     // however many wrong codes others sent (a token cannot be guessed).
     const bool rejoin = !join->rejoin.empty() && server_->room.RejoinsATeam(join->rejoin);
     if (!rejoin) {
       if (const double waitMs = server_->codeGuard.WaitMs(peer_, now); waitMs > 0) {
-        return Refuse(Reason(kCloseWait, WaitSeconds(waitMs)));
+        return Refuse(kCloseWait, WaitSeconds(waitMs));
       }
       if (join->code != server_->code) {
         server_->codeGuard.Wrong(peer_, now);
-        return Refuse(Reason(kCloseWrongCode));
+        return Refuse(kCloseWrongCode);
       }
     }
     stream_.expires_never();
@@ -420,11 +416,11 @@ class Request : public std::enable_shared_from_this<Request> {
   // wrong ones as room codes.
   void UpgradeModerator(const std::string& key, double now) {
     if (const double waitMs = server_->wrongKeys.WaitMs(peer_, now); waitMs > 0) {
-      return Refuse(Reason(kCloseWait, WaitSeconds(waitMs)));
+      return Refuse(kCloseWait, WaitSeconds(waitMs));
     }
     if (!IsModeratorKey(key, server_->moderatorKey)) {
       server_->wrongKeys.Wrong(peer_, now);
-      return Refuse(Reason(kCloseWrongCode));
+      return Refuse(kCloseWrongCode);
     }
     stream_.expires_never();
     const int id = server_->nextPhoneId++;
@@ -432,11 +428,6 @@ class Request : public std::enable_shared_from_this<Request> {
         std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, true, "", peer_);
     server_->sessions[id] = moderator;
     moderator->Start(parser_.release());
-  }
-
-  // " N": the whole seconds to wait, rounded up.
-  static std::string WaitSeconds(double waitMs) {
-    return " " + std::to_string(static_cast<long long>(std::ceil(waitMs / 1000)));
   }
 
   // Whether the upgrade comes from this server's own page (see CheckOrigin).
@@ -465,20 +456,6 @@ class Request : public std::enable_shared_from_this<Request> {
                        isOwnAddress) != OriginVerdict::Foreign;
   }
 
-  // A join refused: the handshake is taken, then closed with a code and reason that the page
-  // can read (a browser cannot read the HTTP status of a refused handshake).
-  void Refuse(websocket::close_reason why) {
-    stream_.expires_never();
-    refused_.emplace(std::move(stream_));
-    auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-    timeouts.handshake_timeout = Ms(server_->limits.headerTimeoutMs);
-    refused_->set_option(timeouts);
-    refused_->async_accept(parser_.get(), [self = shared_from_this(), why](beast::error_code error) {
-      if (error) return self->Shut();
-      self->refused_->async_close(why, [self](beast::error_code) { self->Shut(); });
-    });
-  }
-
   void Reply(http::status status, const char* type, std::string body) {
     auto response = std::make_shared<http::response<http::string_body>>(status, 11);
     response->set(http::field::content_type, type);
@@ -496,9 +473,30 @@ class Request : public std::enable_shared_from_this<Request> {
                       });
   }
 
+  // " N": the whole seconds of a wait, rounded up.
+  static std::string WaitSeconds(double waitMs) {
+    return " " + std::to_string(static_cast<long long>(std::ceil(waitMs / 1000)));
+  }
+
+  // A WebSocket join refused: the handshake is accepted and the connection closed at once with
+  // a close frame that says why (a page cannot read the status of a refused handshake).
+  void Refuse(CloseWhy why, const std::string& detail = "") {
+    stream_.expires_never();  // the WebSocket's own timeouts from here on
+    refusing_.emplace(std::move(stream_));
+    auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    timeouts.handshake_timeout = Ms(server_->limits.headerTimeoutMs);
+    refusing_->set_option(timeouts);
+    refusing_->async_accept(parser_.get(), [self = shared_from_this(), why, detail](beast::error_code error) {
+      if (error) return self->Shut();
+      const websocket::close_reason reason(static_cast<websocket::close_code>(why.code),
+                                           std::string(why.reason) + detail);
+      self->refusing_->async_close(reason, [self](beast::error_code) { self->Shut(); });
+    });
+  }
+
   void Shut() {
     beast::error_code ignored;
-    auto& socket = refused_ ? beast::get_lowest_layer(*refused_).socket() : stream_.socket();
+    auto& socket = refusing_ ? beast::get_lowest_layer(*refusing_).socket() : stream_.socket();
     socket.shutdown(tcp::socket::shutdown_both, ignored);
     socket.close(ignored);
   }
@@ -506,7 +504,7 @@ class Request : public std::enable_shared_from_this<Request> {
   std::shared_ptr<Server::Impl> server_;
   beast::tcp_stream stream_;
   PeerAddress peer_;
-  std::optional<websocket::stream<beast::tcp_stream>> refused_;
+  std::optional<websocket::stream<beast::tcp_stream>> refusing_;
   beast::flat_buffer buffer_{kMaxRequestHeaderBytes};
   http::request_parser<http::empty_body> parser_;
   int id_;
@@ -712,6 +710,13 @@ void Server::Stop() {
   impl_.reset();
   std::lock_guard<std::mutex> hold(shared_->lock);
   shared_->scores.clear();
+}
+
+void Server::CutPhones() {
+  if (!impl_) return;
+  net::post(impl_->io, [s = impl_] {
+    for (const auto& [id, session] : std::map(s->sessions)) session->Drop();
+  });
 }
 
 bool Server::Running() const { return impl_ && impl_->running; }

@@ -91,16 +91,13 @@ class ServerTest : public testing::Test {
     return std::make_unique<Phone>("127.0.0.1", server_.Port());
   }
 
-  // Why a join with `code` (or the moderator's `key`) was refused: the close frame's code and
-  // reason after the handshake ("4001 code"), or "joined".
-  std::string Refusal(const std::string& code, bool moderator = false) {
-    return RefusalAt(moderator ? "/M/" + code : "/ws?code=" + code);
-  }
-  std::string RefusalAt(const std::string& target) {
+  // A join the server refuses: the handshake is taken, then a close frame says why
+  // ("CODE REASON"; "no handshake" when it was not taken at all).
+  std::string Refusal(const std::string& target) {
     auto phone = NewPhone();
     const int status = phone->ConnectTo(target);
-    if (status != 101) return "HTTP " + std::to_string(status);
-    return phone->ClosedByServer() ? phone->CloseReason() : "joined";
+    if (status != 101) return "no handshake (" + std::to_string(status) + ")";
+    return phone->CloseFrame();
   }
 
   // A phone joined to `team` (after the teams offer).
@@ -158,10 +155,10 @@ TEST_F(ServerTest, RightCodeJoinsATeamWrongCodeIsRefusedThenHeldBack) {
   auto phone = Joined(2);
   EXPECT_TRUE(PhonesBecome(2, 1));
 
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Refusal("0000"), "4001 code") << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Refusal("/ws?code=0000"), "4001 code") << i;
   // Too many wrong codes from this address: even the right one waits now.
-  EXPECT_EQ(Refusal(kCode), "4002 wait 10");
-  EXPECT_EQ(Refusal(""), "4002 wait 10");
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4002 wait 10");
+  EXPECT_EQ(Refusal("/ws?code="), "4002 wait 10");
 }
 
 TEST_F(ServerTest, APhoneOnATeamThatDoesNotPlayAfterAllPicksAgain) {
@@ -276,15 +273,15 @@ TEST_F(ServerTest, OnePhoneOneTeamAndATokenBringsADroppedPhoneBack) {
   EXPECT_TRUE(PhonesBecome(1, 1));
   std::string forged = token;
   forged[5] = forged[5] == 'A' ? 'B' : 'A';
-  EXPECT_EQ(RefusalAt("/ws?code=9999&rejoin=" + forged), "4001 code");
-  EXPECT_EQ(RefusalAt("/ws?code=9999&rejoin="), "4001 code");
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin=" + forged), "4001 code");
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin="), "4001 code");
   // A fresh join with the code picks any team (the old connection keeps its own).
   auto fresh = Joined(2);
   EXPECT_TRUE(PhonesBecome(2, 1));
   // A new server knows no token of the last one.
   server_.Stop();
   Start();
-  EXPECT_EQ(RefusalAt("/ws?code=9999&rejoin=" + token), "4001 code");
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin=" + token), "4001 code");
 }
 
 TEST_F(ServerTest, AFloodIsThrottled) {
@@ -350,8 +347,8 @@ TEST_F(ServerTest, SixtyFourPhonesAndNoMore) {
     ASSERT_EQ(phones.back()->Connect(kCode), 101) << i;
   }
   EXPECT_TRUE(PhonesBecome(0, 64));
-  EXPECT_EQ(Refusal(kCode), "4003 full");
-  EXPECT_EQ(Refusal(kCode), "4003 full");
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4003 full");
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4003 full");
   phones.pop_back();
   // A place is free again once the server sees the phone gone.
   ASSERT_TRUE(PhonesBecome(0, 63));
@@ -386,7 +383,7 @@ TEST_F(ServerTest, StoppingClosesEveryPhoneAndForgetsThem) {
   Start();
   auto phone = Joined(1);
   server_.Stop();
-  EXPECT_TRUE(phone->ClosedByServer());
+  EXPECT_EQ(phone->CloseFrame(), "4004 ended");
   EXPECT_FALSE(server_.Running());
   EXPECT_EQ(server_.PhonesPerTeam()[1], 0);
 }
@@ -479,11 +476,11 @@ TEST_F(ModeratorTest, TheKeyJoinsWrongKeysAreRefusedThenHeldBack) {
   EXPECT_NE(state->find("\"board\":\"\""), std::string::npos) << *state;
   EXPECT_EQ(NewPhone()->ConnectModerator("abcdefghjklmnpqr"), 101) << "small letters do";
   // The room code is no moderator's key; a phone with the room code is no moderator.
-  EXPECT_EQ(Refusal(kCode, true), "4001 code");
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Refusal("ABCDEFGHJKLMNPQS", true), "4001 code") << i;
+  EXPECT_EQ(Refusal(std::string("/M/") + kCode), "4001 code");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Refusal("/M/ABCDEFGHJKLMNPQS"), "4001 code") << i;
   // Too many wrong keys from this address: even the right one waits now.
-  EXPECT_EQ(Refusal(kModeratorKey, true), "4002 wait 10");
-  EXPECT_EQ(Refusal("", true), "4002 wait 10");
+  EXPECT_EQ(Refusal(std::string("/M/") + kModeratorKey), "4002 wait 10");
+  EXPECT_EQ(Refusal("/M/"), "4002 wait 10");
   // Team phones still join with the room code: the two limits are apart.
   EXPECT_EQ(NewPhone()->Connect(kCode), 101);
 }
@@ -680,7 +677,7 @@ TEST_F(ModeratorTest, AFifthModeratorsPhoneReplacesTheFirst) {
   }
   auto fifth = Moderator();
   ASSERT_TRUE(fifth->ReadKind("state"));
-  EXPECT_TRUE(moderators.front()->ClosedByServer());
+  EXPECT_EQ(moderators.front()->CloseFrame(), "4005 replaced");
   // The others are still told of every change.
   server_.Heard(RoundStart("Sample"));
   for (std::size_t i = 1; i < moderators.size(); ++i) {

@@ -58,6 +58,13 @@ try {
         JSON.stringify(["Team 1", "Team 2", "Team 3"]),
         "the room code from the address joins; the teams are offered by number before the setup");
   check(await text(page, "#status") === "room " + code, "the header names the room");
+  const stranger = await phonePage(browser);
+  await stranger.goto(`http://127.0.0.1:${port}/?code=000000`);
+  await stranger.waitFor(() => document.getElementById("note").textContent !== "", 5000);
+  check(await text(stranger, "#note") === "Could not join: check the room code." &&
+        await shown(stranger, "#codeForm"), "a wrong room code is told as such, with the code form again");
+  await stranger.raw.close();
+  await page.raw.bringToFront();
   await game.command(setupThreeTeams);
   await page.waitFor(() => [...document.querySelectorAll("#teamButtons button")]
                              .some((b) => b.textContent === "2 BETA"), 5000);
