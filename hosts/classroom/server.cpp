@@ -11,6 +11,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -40,9 +41,10 @@ constexpr auto kRequestTimeout = std::chrono::seconds(10);
 constexpr int kMaxPendingRequests = 128;
 constexpr std::size_t kMaxQueuedMessages = 32;  // a phone that stops reading is closed past this
 constexpr auto kPingEvery = std::chrono::milliseconds(1000);
-// A phone's clock is pinged every second until it has this many answers, then every fifth
-// second: idle phones wake the server a few times a second, not once a second each.
-constexpr int kSettlingPings = 10, kSettledPingRounds = 5;
+// A phone's clock is pinged every second until it has this many answers, then every other
+// second: about thirty exchanges a minute keep its estimate sharp while idle phones wake the
+// server less than once a second each.
+constexpr int kSettlingPings = 10, kSettledPingRounds = 2;
 constexpr double kMessagesPerSecond = 20, kMessageBurst = 40;
 constexpr double kBuzzesPerSecond = 5, kBuzzBurst = 3;
 constexpr int kDroppedBeforeClose = 200;
@@ -251,8 +253,8 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
         Send("{\"kind\":\"sent\"}");
         break;
       case PhoneMessage::Kind::Pong:
-        ++pongs_;
-        server_->order.Clock(id_).AddExchange(message->serverMs, message->phoneMs, now);
+        // Only the answer to a ping this phone was sent counts, timed by the server's clock.
+        if (server_->order.Clock(id_).Answered(message->serverMs, message->phoneMs, now)) ++pongs_;
         break;
     }
   }
@@ -498,11 +500,16 @@ void Server::Impl::ScheduleRelease() {
 }
 
 void Server::Impl::Ping() {
+  // The stamp as the phone reads it, to a tenth of a millisecond: the answer must echo it.
+  const double sentMs = std::round(NowMs() * 10) / 10;
   char message[64];
-  std::snprintf(message, sizeof message, "{\"kind\":\"ping\",\"t\":%.1f}", NowMs());
+  std::snprintf(message, sizeof message, "{\"kind\":\"ping\",\"t\":%.1f}", sentMs);
   ++pingRound;
   for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    if (phone->Pongs() < kSettlingPings || pingRound % kSettledPingRounds == 0) phone->Send(message);
+    if (phone->Pongs() < kSettlingPings || pingRound % kSettledPingRounds == 0) {
+      order.Clock(phone->Id()).Pinged(sentMs);
+      phone->Send(message);
+    }
   }
   pingTimer.expires_after(kPingEvery);
   pingTimer.async_wait([self = shared_from_this()](beast::error_code error) {
