@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/events.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/server.h"
 
@@ -247,9 +248,13 @@ class RaceRoom {
     options.roomCode = "2468";
     if (std::string failure = server_.Start(options); !failure.empty()) return failure;
     server_.SetTeamCount(3);
-    server_.SetTeam(1, "A", "ALPHA");
-    server_.SetTeam(2, "B", "BRAVO");
-    server_.SetTeam(3, "C", "CHARLIE");
+    server_.SetTeam(1, "ALPHA");
+    server_.SetTeam(2, "BRAVO");
+    server_.SetTeam(3, "CHARLIE");
+    // The game waits for the buzz-in all along: every press counts.
+    GameEvent open;
+    open.kind = GameEvent::Kind::BuzzInOpen;
+    server_.Heard(open);
     return "";
   }
   bool Join(LinkedPhone& phone, int team) { return phone.Join(server_.Port(), "2468", team); }
