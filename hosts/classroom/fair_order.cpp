@@ -20,8 +20,8 @@ constexpr std::size_t kUnansweredKept = 8;
 // The ping's stamp is written with a tenth of a millisecond.
 constexpr double kEchoToleranceMs = 0.06;
 // The bounds of honest exchanges overlap but for clock drift (phone clocks run within 100 ppm
-// of the server's) and the ping stamp's rounding.
-constexpr double kBoundsSlackMs = 1;
+// of the server's), the ping stamp's rounding and browsers' coarse clocks (a millisecond).
+constexpr double kBoundsSlackMs = 2;
 constexpr double kDriftRate = 100e-6;
 // Beyond every delay estimated: this.
 constexpr double kDelayMarginMs = 3;
@@ -55,27 +55,33 @@ bool PhoneClock::Answered(double echoedMs, double phoneMs, double receivedMs) {
   unanswered_.erase(ping);
   if (recent_.size() > kRecentExchanges) recent_.pop_front();
   stale_ = true;
+  // A clock that jumped (a phone waking from sleep, or one that lies) starts over from this
+  // answer: its presses count at arrival until it has answered consistently again.
+  if (!BoundsOverlap()) recent_.erase(recent_.begin(), recent_.end() - 1);
   return true;
+}
+
+PhoneClock::Bounds PhoneClock::OffsetBounds() const {
+  // The phone read its clock between the ping leaving and the answer coming back.
+  Bounds bounds{-INFINITY, INFINITY};
+  for (const Exchange& e : recent_) {
+    bounds.lowMs = std::max(bounds.lowMs, e.phoneMs - e.receivedMs);
+    bounds.highMs = std::min(bounds.highMs, e.phoneMs - e.sentMs);
+  }
+  return bounds;
+}
+
+bool PhoneClock::BoundsOverlap() const {
+  const Bounds bounds = OffsetBounds();
+  const double spanMs = recent_.back().receivedMs - recent_.front().sentMs;
+  return bounds.lowMs <= bounds.highMs + kBoundsSlackMs + kDriftRate * spanMs;
 }
 
 void PhoneClock::Recompute() const {
   stale_ = false;
-  if (recent_.size() < kKnownAfter) {
-    state_ = State::Unknown;
-    return;
-  }
-  // The phone read its clock between the ping leaving and the answer coming back.
-  double low = -INFINITY, high = INFINITY;
-  for (const Exchange& e : recent_) {
-    low = std::max(low, e.phoneMs - e.receivedMs);
-    high = std::min(high, e.phoneMs - e.sentMs);
-  }
-  const double spanMs = recent_.back().receivedMs - recent_.front().sentMs;
-  if (low > high + kBoundsSlackMs + kDriftRate * spanMs) {
-    state_ = State::Inconsistent;
-    return;
-  }
-  state_ = State::Consistent;
+  known_ = recent_.size() >= kKnownAfter;
+  if (!known_) return;
+  const auto [low, high] = OffsetBounds();
   std::vector<double> midpoints, trips;
   for (const Exchange& e : recent_) {
     midpoints.push_back(e.phoneMs - (e.sentMs + e.receivedMs) / 2);
@@ -107,9 +113,9 @@ void PhoneClock::Recompute() const {
   countBackMs_ = Median(trips) / 2 + kCountBackSpreads * oneWaySpreadMs + kDelayMarginMs;
 }
 
-PhoneClock::State PhoneClock::Clock() const {
+bool PhoneClock::Known() const {
   if (stale_) Recompute();
-  return state_;
+  return known_;
 }
 
 double PhoneClock::OffsetMs() const {

@@ -4,7 +4,7 @@
 // server noted itself, and the answer that echoes it comes back at a time the server reads
 // itself, so the phone's clock read lies between the two. Every exchange bounds the phone's clock
 // offset to [phone - received, phone - sent]; the bounds of all recent exchanges must overlap, or
-// the phone's clock is inconsistent (a lie, or a broken clock). The offset is the median of the
+// the phone's clock is inconsistent (a lie, or a clock that jumped) and starts over. The offset is the median of the
 // exchanges' midpoints, kept inside the bounds; the phone's one-way delays follow from it.
 //
 // A press carries the phone's own time. It is put on the server's clock with that offset, and
@@ -26,8 +26,6 @@ namespace classroom {
 // One phone's clock, as seen from the server.
 class PhoneClock {
  public:
-  enum class State { Unknown, Consistent, Inconsistent };
-
   // The server sent this phone a ping stamped `sentMs` (its own clock, as written in the ping).
   void Pinged(double sentMs);
   // The phone answered a ping: the stamp it echoes, its own time, and when the answer came.
@@ -35,8 +33,8 @@ class PhoneClock {
   // the send time is always the server's own, so a phone cannot make a round trip look short.
   bool Answered(double echoedMs, double phoneMs, double receivedMs);
 
-  State Clock() const;
-  bool Known() const { return Clock() == State::Consistent; }
+  // Whether the clock is known: five answers or more since it last jumped.
+  bool Known() const;
   // Phone time minus server time.
   double OffsetMs() const;
   // A phone time on the server's clock.
@@ -51,13 +49,18 @@ class PhoneClock {
   struct Exchange {
     double sentMs, phoneMs, receivedMs;
   };
+  struct Bounds {
+    double lowMs, highMs;
+  };
+  Bounds OffsetBounds() const;
+  bool BoundsOverlap() const;
   void Recompute() const;
 
   std::deque<Exchange> recent_;
   std::deque<double> unanswered_;
   // Derived from `recent_` when first asked for.
   mutable bool stale_ = true;
-  mutable State state_ = State::Unknown;
+  mutable bool known_ = false;
   mutable double offsetMs_ = 0;
   mutable double latestDelayMs_ = 0;
   mutable double countBackMs_ = 0;

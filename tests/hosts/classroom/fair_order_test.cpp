@@ -38,20 +38,27 @@ TEST(PhoneClock, OnlyAnswersToItsOwnPingsCountOnce) {
   EXPECT_FALSE(clock.Answered(NAN, 5000, 1020));
 }
 
-TEST(PhoneClock, UnknownThenConsistentThenInconsistent) {
+TEST(PhoneClock, UnknownThenConsistentAndAJumpStartsOver) {
   PressOrder order;
   // 5000 ms ahead; 20 ms there, 20 to 80 back.
   Exchanges(order, 1, 4, 5000, Steady(20), [](int i) { return 20.0 + 15 * i; });
-  EXPECT_EQ(order.Clock(1).Clock(), PhoneClock::State::Unknown);
+  EXPECT_FALSE(order.Clock(1).Known());
   Exchanges(order, 1, 5, 5000, Steady(20), Steady(20));
   ASSERT_TRUE(order.Clock(1).Known());
   EXPECT_NEAR(order.Clock(1).OffsetMs(), 5000, 0.5);
   EXPECT_GE(order.Clock(1).LatestDelayMs(), 65);
   EXPECT_LE(order.Clock(1).LatestDelayMs(), 95);
-  // A clock that jumps by a second cannot be both: its exchanges' bounds do not overlap.
+  // A clock that jumps by a second cannot be both: its exchanges' bounds do not overlap. It
+  // starts over from the answer after the jump.
   order.Clock(1).Pinged(20000);
   order.Clock(1).Answered(20000, 20020 + 6000, 20040);
-  EXPECT_EQ(order.Clock(1).Clock(), PhoneClock::State::Inconsistent);
+  EXPECT_FALSE(order.Clock(1).Known());
+  for (int i = 1; i < 5; ++i) {
+    order.Clock(1).Pinged(20000 + 1000 * i);
+    order.Clock(1).Answered(20000 + 1000 * i, 20020 + 6000 + 1000 * i, 20040 + 1000 * i);
+  }
+  ASSERT_TRUE(order.Clock(1).Known());
+  EXPECT_NEAR(order.Clock(1).OffsetMs(), 6000, 0.5);
 }
 
 // Phones 1 (slow: 70 ms each way) and 2 (fast: 10 ms), clocks far apart, and phone 3 that
@@ -117,10 +124,10 @@ TEST(PressOrder, OnlyKnownConsistentPhonesLengthenTheHold) {
   // The slow phone's press waits only for the fast one.
   EXPECT_LE(order.HoldMs(1), order.Clock(2).LatestDelayMs());
   EXPECT_LE(order.HoldMs(1), 20);
-  // A slow phone whose clock turns inconsistent no longer counts.
+  // A slow phone whose clock jumps no longer counts until it is known again.
   order.Clock(1).Pinged(20000);
   order.Clock(1).Answered(20000, 1e6 + 30000, 20140);
-  ASSERT_EQ(order.Clock(1).Clock(), PhoneClock::State::Inconsistent);
+  ASSERT_FALSE(order.Clock(1).Known());
   EXPECT_LE(order.HoldMs(2), 1e-9);
   order.Add(2, 2, -3e5 + 25000, 25010);
   EXPECT_EQ(order.Release(25010).size(), 1u) << "nobody to wait for";
