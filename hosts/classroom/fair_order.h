@@ -1,19 +1,21 @@
-// Fair order of presses made on phones over an uneven network, which no phone can cheat.
+// Fair order of presses made on phones over an uneven network, which a phone's own stamps can
+// move by no more than its link's delays plausibly vary.
 //
 // Each phone's clock is estimated from the server's own timing only: a ping leaves at a time the
 // server noted itself, and the answer that echoes it comes back at a time the server reads
 // itself, so the phone's clock read lies between the two. Every exchange bounds the phone's clock
 // offset to [phone - received, phone - sent]; the bounds of all recent exchanges must overlap, or
-// the phone's clock is inconsistent (a lie, or a clock that jumped) and starts over. The offset is the median of the
-// exchanges' midpoints, kept inside the bounds; the phone's one-way delays follow from it.
+// the phone's clock is inconsistent (a lie, or a clock that jumped) and starts over. The offset
+// is the median of the exchanges' midpoints, kept inside the bounds.
 //
 // A press carries the phone's own time. It is put on the server's clock with that offset, and
-// never counted earlier than its arrival minus the longest one-way delay that phone plausibly has
-// (nor later than its arrival). A phone whose clock is unknown or inconsistent has its presses
+// never counted earlier than its arrival less the one-way delay that phone plausibly has (half
+// its median round trip and a few spreads, from round trips alone, which a phone can lengthen
+// but never shorten), nor later than its arrival. A phone whose clock is unknown has its presses
 // counted at arrival and does not lengthen anyone's hold. A press is held until every other
-// known phone's press made earlier would have arrived, then the presses go out in the order
-// made. Times are milliseconds on the server's steady clock; nothing here reads a clock, so a
-// simulation drives it exactly as the server does.
+// known phone's press made at the same time would have arrived, then the presses go out in the
+// order made. Times are milliseconds on the server's steady clock; nothing here reads a clock,
+// so a simulation drives it exactly as the server does.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -39,10 +41,11 @@ class PhoneClock {
   double OffsetMs() const;
   // A phone time on the server's clock.
   double ToServerMs(double phoneMs) const { return phoneMs - OffsetMs(); }
-  // The longest one-way delay from this phone that is still plausible: the longest measured,
-  // plus a quarter of the measured spread and a small margin.
+  // How late a press of this phone may arrive after it was made, for the others' holds: the
+  // longest delay measured, plus a quarter of the measured spread and a small margin (no longer
+  // than its longest round trip less half its shortest).
   double LatestDelayMs() const;
-  // How far before its arrival a press of this phone may be counted: a little less.
+  // How far before its arrival a press of this phone may be counted as made.
   double CountBackMs() const;
 
  private:
