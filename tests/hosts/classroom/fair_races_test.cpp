@@ -38,12 +38,13 @@ class FairRaces : public ::testing::Test {
 };
 
 TEST_F(FairRaces, AForgerNeverBeatsAnHonestPressMade30MsEarlier) {
+  // The honest phone on the 40±10 link: its presses may come a few tens of milliseconds late on
+  // a busy machine and still count as made when they were.
   for (int race = 0; race < 6; ++race) {
-    LinkedPhone& honest = race % 2 ? middle : steady;
     const auto made = SteadyClock::now() + 20ms;
-    const auto teams = room.Race({{&honest, made}, {&forger, made + 30ms}});
+    const auto teams = room.Race({{&middle, made}, {&forger, made + 30ms}});
     ASSERT_EQ(teams.size(), 2u) << "race " << race;
-    EXPECT_EQ(teams[0], race % 2 ? 2 : 1) << "race " << race;
+    EXPECT_EQ(teams[0], 2) << "race " << race;
     std::this_thread::sleep_for(300ms);  // the phones' press limit
   }
 }

@@ -88,16 +88,23 @@ class LinkedPhone {
     return true;
   }
 
-  // A press made at `made`: stamped with the phone's clock then, sent one link delay later.
+  // A press made at `made`: stamped with the phone's clock then, sent one link delay later (a
+  // busy machine may send it later still, as a busy phone would).
   void PressAt(SteadyClock::time_point made) {
     linked::net::post(io_, [this, made] {
-      auto timer = std::make_shared<linked::net::steady_timer>(io_, made);
-      timer->async_wait([this, timer](linked::beast::error_code) {
-        double stamp = PhoneMs(SteadyClock::now());
-        if (kind_ == Kind::Forger) stamp = std::max(0.0, stamp - kBackDateMs);
-        char buzz[48];
-        std::snprintf(buzz, sizeof buzz, "buzz %.1f", stamp);
-        SendLater(buzz, Delay(), true);
+      double stamp = PhoneMs(made);
+      if (kind_ == Kind::Forger) stamp = std::max(0.0, stamp - kBackDateMs);
+      char buzz[48];
+      std::snprintf(buzz, sizeof buzz, "buzz %.1f", stamp);
+      const auto sendAt = made + Millis(Delay());
+      auto timer = std::make_shared<linked::net::steady_timer>(io_, sendAt);
+      const std::string text = buzz;
+      timer->async_wait([this, timer, text](linked::beast::error_code) {
+        {
+          std::lock_guard<std::mutex> hold(lock_);
+          lastPressArrival_ = SteadyClock::now();
+        }
+        Write(text);
       });
     });
   }
@@ -176,19 +183,13 @@ class LinkedPhone {
     }
     char pong[64];
     std::snprintf(pong, sizeof pong, "pong %s %.1f", t.c_str(), stampMs);
-    SendLater(pong, backMs, false);
+    SendLater(pong, backMs);
     ++answers_;
   }
 
-  void SendLater(const std::string& text, double delayMs, bool press) {
+  void SendLater(const std::string& text, double delayMs) {
     auto timer = std::make_shared<linked::net::steady_timer>(io_, SteadyClock::now() + Millis(delayMs));
-    timer->async_wait([this, timer, text, press](linked::beast::error_code) {
-      if (press) {
-        std::lock_guard<std::mutex> hold(lock_);
-        lastPressArrival_ = SteadyClock::now();
-      }
-      Write(text);
-    });
+    timer->async_wait([this, timer, text](linked::beast::error_code) { Write(text); });
   }
 
   void Write(const std::string& text) {
