@@ -31,6 +31,7 @@ struct GameEvent {
   std::string name;
   std::string text;
   std::string category;
+  std::string response;  // CellOpened, Final: the expected response ("" when it is not known)
 };
 
 class GameEventListener {

@@ -480,6 +480,11 @@ int RunBench(const char* self, double seconds, int phoneCount) {
     set.name = names[team];
     bridge.OnGameEvent(set);
   }
+  // The buzz-in is open all along, so the phones' presses go the whole way to the game's thread
+  // (the bridge types the first and drops the rest, as the game takes one key a buzz-in).
+  GameEvent buzzIn;
+  buzzIn.kind = GameEvent::Kind::BuzzInOpen;
+  bridge.OnGameEvent(buzzIn);
   // The first picture, and the audio device it looks for let go again after its quiet while.
   RunGame(host, 4.0, false);
 

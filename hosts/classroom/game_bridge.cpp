@@ -18,6 +18,7 @@ void GameBridge::OnGameEvent(const GameEvent& event) {
       break;
     case GameEvent::Kind::BuzzInOpen:
       buzzInOpen_ = true;
+      keyGiven_ = false;
       break;
     case GameEvent::Kind::BuzzInClosed:
       buzzInOpen_ = false;
@@ -31,10 +32,13 @@ void GameBridge::OnGameEvent(const GameEvent& event) {
 int GameBridge::DeliverPresses(pc::Keyboard& keyboard) {
   int pressed = 0;
   while (const auto team = presses_.Take()) {
-    // The first key ends the wait, so the presses after it in the same round go nowhere.
-    if (!buzzInOpen_ || pressed > 0) continue;
+    // The first key ends the wait, so the presses after it go nowhere.
+    if (!buzzInOpen_ || keyGiven_) continue;
     if (*team < 1 || *team > 3 || teamKey_[*team].empty()) continue;
-    pressed += PressTeamKey(keyboard, teamKey_[*team]) ? 1 : 0;
+    if (PressTeamKey(keyboard, teamKey_[*team])) {
+      ++pressed;
+      keyGiven_ = true;
+    }
   }
   return pressed;
 }

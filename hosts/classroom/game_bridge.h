@@ -29,6 +29,7 @@ class GameBridge : public GameEventListener {
   PressQueue& presses_;
   std::array<std::string, 4> teamKey_;
   bool buzzInOpen_ = false;
+  bool keyGiven_ = false;  // a team's key was pressed in this buzz-in
 };
 
 // Presses the key that types `key` (a team key: a capital letter, / or \) as the keyboard's

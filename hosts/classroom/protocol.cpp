@@ -10,8 +10,8 @@
 namespace classroom {
 
 std::string_view KindName(ServerKind kind) {
-  for (const ServerMessageSpec& spec : kServerMessages) {
-    if (spec.kind == kind) return spec.name;
+  for (const ServerMessageEntry& entry : kServerMessages) {
+    if (entry.kind == kind) return entry.name;
   }
   return "";
 }
@@ -141,7 +141,7 @@ std::string ProtocolScript() {
     return object;
   };
   JsonObject kinds;
-  for (const ServerMessageSpec& spec : kServerMessages) kinds.Text(spec.name, spec.name);
+  for (const ServerMessageEntry& entry : kServerMessages) kinds.Text(entry.name, entry.name);
   JsonObject close;
   close.Number("code", kCloseWrongCode.code)
       .Number("wait", kCloseWait.code)

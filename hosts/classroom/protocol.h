@@ -16,13 +16,13 @@ namespace classroom {
 
 enum class ServerKind { Teams, Joined, Buzzin, Sent, Refused, First, Ping, Scores, State, Note };
 
-struct ServerMessageSpec {
+struct ServerMessageEntry {
   ServerKind kind;
   std::string_view name;    // the "kind" on the wire
   std::string_view fields;  // its other fields, blank-separated
 };
 
-inline constexpr std::array<ServerMessageSpec, 10> kServerMessages = {{
+inline constexpr std::array<ServerMessageEntry, 10> kServerMessages = {{
     {ServerKind::Teams, "teams", "teams"},               // the playing teams to pick from
     {ServerKind::Joined, "joined", "team name token"},   // the phone's team, its rejoin token
     {ServerKind::Buzzin, "buzzin", "open"},              // the buzz-in opened or closed

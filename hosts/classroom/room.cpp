@@ -261,7 +261,7 @@ void Room::Heard(const GameEvent& event) {
       clue_.category = Trimmed(event.category);
       clue_.value = event.value;
       clue_.clue = BannerWords(event.text);
-      clue_.response = answers_.Response(boardName_, event.column, event.row, event.text);
+      clue_.response = event.response;
       scorebook_.OpenClue(event.value, event.dailyDouble, doubleValues_ ? 1000 : 500);
       break;
     case GameEvent::Kind::AnswerShown:
@@ -280,7 +280,7 @@ void Room::Heard(const GameEvent& event) {
       clue_.kind = "final";
       clue_.category = "FINAL";
       clue_.clue = BannerWords(event.text);
-      clue_.response = answers_.FinalResponse(boardName_, event.text);
+      clue_.response = event.response;
       scorebook_.OpenFinal();
       break;
     case GameEvent::Kind::GameOver:

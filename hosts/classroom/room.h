@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/events.h"
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/fair_order.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/protocol.h"
@@ -34,8 +33,7 @@ class RoomLinks {
 
 class Room {
  public:
-  Room(RoomLinks& links, PressQueue& presses, AnswerBook answers = AnswerBook())
-      : links_(links), presses_(presses), answers_(std::move(answers)) {}
+  Room(RoomLinks& links, PressQueue& presses) : links_(links), presses_(presses) {}
 
   // ---- The phones (the transport checked the room code or the moderator's key) ----
   // A team phone joined; with a rejoin token of ours it is back on its team at once.
@@ -92,7 +90,6 @@ class Room {
 
   RoomLinks& links_;
   PressQueue& presses_;
-  AnswerBook answers_;
 
   std::map<int, TeamPhone> phones_;  // by connection
   std::map<int, int> moderators_;    // by connection: the first joined first

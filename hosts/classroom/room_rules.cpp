@@ -24,6 +24,11 @@ bool WrongCodeLimit::MayTry(const std::string& address, double nowMs) const {
   return it == records_.end() || nowMs >= it->second.waitUntilMs;
 }
 
+double WrongCodeLimit::WaitLeftMs(const std::string& address, double nowMs) const {
+  const auto it = records_.find(address);
+  return it == records_.end() ? 0 : std::max(0.0, it->second.waitUntilMs - nowMs);
+}
+
 void WrongCodeLimit::Wrong(const std::string& address, double nowMs) {
   if (records_.size() >= kMaxAddresses && records_.find(address) == records_.end()) {
     // Forget the address heard from longest ago; a full table never lets a new one through.

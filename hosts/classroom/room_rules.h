@@ -29,6 +29,8 @@ class WrongCodeLimit {
 
   // May `address` try a code now?
   bool MayTry(const std::string& address, double nowMs) const;
+  // How long `address` still waits before it may try again (0: it may now).
+  double WaitLeftMs(const std::string& address, double nowMs) const;
   void Wrong(const std::string& address, double nowMs);
 
  private:

@@ -12,6 +12,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -19,7 +20,6 @@
 #include <random>
 #include <thread>
 
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/pages.h"
 #include "hosts/classroom/room.h"
 #include "hosts/classroom/room_rules.h"
@@ -83,8 +83,7 @@ struct Server::SharedScores {
 };
 
 struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
-  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles)
-      : shared(std::move(s)), room(*this, q, AnswerBook(std::move(teacherFiles))) {}
+  Impl(PressQueue& q, std::shared_ptr<SharedScores> s) : shared(std::move(s)), room(*this, q) {}
 
   // The room tells the host of every change of the scores.
   void Begin() {
@@ -334,17 +333,15 @@ class Request : public std::enable_shared_from_this<Request> {
     const auto join = ParseJoinTarget(target);
     if (!join) return Reply(http::status::not_found, "text/plain", "Not here.\n");
     if (!server_->wrongCodes.MayTry(address, now)) {
-      return Reply(http::status::too_many_requests, "text/plain", "Too many wrong codes: wait.\n");
+      return Refuse(kCloseWait, WaitSeconds(server_->wrongCodes.WaitLeftMs(address, now)));
     }
     // A phone that dropped comes back to its team with its token, whatever the code is now.
     const bool rejoin = !join->rejoin.empty() && server_->room.RejoinsATeam(join->rejoin);
     if (!rejoin && join->code != server_->code) {
       server_->wrongCodes.Wrong(address, now);
-      return Reply(http::status::forbidden, "text/plain", "Wrong room code.\n");
+      return Refuse(kCloseWrongCode);
     }
-    if (server_->TeamSessions() >= kMaxPhones) {
-      return Reply(http::status::service_unavailable, "text/plain", "The room is full.\n");
-    }
+    if (server_->TeamSessions() >= kMaxPhones) return Refuse(kCloseFull);
     stream_.expires_never();
     const int id = server_->nextPhoneId++;
     auto phone = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, false,
@@ -357,11 +354,11 @@ class Request : public std::enable_shared_from_this<Request> {
   // The teacher's phone: the moderator's key, with the same limit on wrong ones as room codes.
   void UpgradeModerator(const std::string& key, const std::string& address, double now) {
     if (!server_->wrongKeys.MayTry(address, now)) {
-      return Reply(http::status::too_many_requests, "text/plain", "Too many wrong keys: wait.\n");
+      return Refuse(kCloseWait, WaitSeconds(server_->wrongKeys.WaitLeftMs(address, now)));
     }
     if (!IsModeratorKey(key, server_->moderatorKey)) {
       server_->wrongKeys.Wrong(address, now);
-      return Reply(http::status::forbidden, "text/plain", "Not the moderator's link.\n");
+      return Refuse(kCloseWrongCode);
     }
     stream_.expires_never();
     const int id = server_->nextPhoneId++;
@@ -387,14 +384,37 @@ class Request : public std::enable_shared_from_this<Request> {
                       });
   }
 
+  // " N": the whole seconds of a wait, rounded up.
+  static std::string WaitSeconds(double waitMs) {
+    return " " + std::to_string(static_cast<long long>(std::ceil(waitMs / 1000)));
+  }
+
+  // A WebSocket join refused: the handshake is accepted and the connection closed at once with
+  // a close frame that says why (a page cannot read the status of a refused handshake).
+  void Refuse(CloseWhy why, const std::string& detail = "") {
+    stream_.expires_never();  // the WebSocket's own timeouts from here on
+    refusing_.emplace(std::move(stream_));
+    auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    timeouts.handshake_timeout = std::chrono::seconds(2);
+    refusing_->set_option(timeouts);
+    refusing_->async_accept(parser_.get(), [self = shared_from_this(), why, detail](beast::error_code error) {
+      if (error) return self->Shut();
+      const websocket::close_reason reason(static_cast<websocket::close_code>(why.code),
+                                           std::string(why.reason) + detail);
+      self->refusing_->async_close(reason, [self](beast::error_code) { self->Shut(); });
+    });
+  }
+
   void Shut() {
     beast::error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    stream_.socket().close(ignored);
+    auto& socket = refusing_ ? beast::get_lowest_layer(*refusing_).socket() : stream_.socket();
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
   }
 
   std::shared_ptr<Server::Impl> server_;
   beast::tcp_stream stream_;
+  std::optional<websocket::stream<beast::tcp_stream>> refusing_;
   beast::flat_buffer buffer_{kMaxRequestHeaderBytes};
   http::request_parser<http::empty_body> parser_;
   int id_;
@@ -493,7 +513,7 @@ Server::~Server() { Stop(); }
 
 std::string Server::Start(const ServerOptions& options) {
   Stop();
-  impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles);
+  impl_ = std::make_shared<Impl>(presses_, shared_);
   impl_->Begin();
   Impl& s = *impl_;
   if (options.roomCode.empty()) {
@@ -573,6 +593,13 @@ void Server::Stop() {
   impl_.reset();
   std::lock_guard<std::mutex> hold(shared_->lock);
   shared_->scores.clear();
+}
+
+void Server::CutPhones() {
+  if (!impl_) return;
+  net::post(impl_->io, [s = impl_] {
+    for (const auto& [id, session] : std::map(s->sessions)) session->Drop();
+  });
 }
 
 bool Server::Running() const { return impl_ && impl_->running; }

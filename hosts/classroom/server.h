@@ -28,9 +28,6 @@ struct ServerOptions {
   std::vector<std::string> addresses = {"0.0.0.0", "::"};
   std::string roomCode;  // empty: a new random one
   std::string moderatorKey;  // empty: a new random one (see MakeModeratorKey)
-  // The teachers' board files the game read at start, for the expected responses of their
-  // boards (the built-in boards' are built in).
-  std::vector<std::string> teacherBoardFiles;
 };
 
 // The moderator's link: "PAGE/M/KEY" for a page address "http://ADDRESS:PORT".
@@ -46,8 +43,12 @@ class Server {
   // Starts listening and the server's thread. Returns "" on success, or the one line that says
   // why there are no phones this time (the port is taken, no network).
   std::string Start(const ServerOptions& options);
-  // Closes every connection and forgets everything; also done by the destructor.
+  // Closes every connection (the phones hear that the game has ended) and forgets everything;
+  // also done by the destructor.
   void Stop();
+  // Cuts every phone's connection without a word, as a lost network does (tests); the server
+  // goes on, and the phones may rejoin.
+  void CutPhones();
   bool Running() const;
 
   const std::string& RoomCode() const;

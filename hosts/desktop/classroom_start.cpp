@@ -11,7 +11,6 @@
 
 #ifdef QUIBBLEX_CLASSROOM
 #include "app/events.h"
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/game_bridge.h"
 #include "hosts/classroom/join_screen.h"
 #include "hosts/classroom/local_address.h"
@@ -41,8 +40,6 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
   presses.SetWake([] { pc::SdlHost::WakeFromAnyThread(); });
   classroom::ServerOptions options;
   options.port = static_cast<unsigned short>(gameOptions.classroomPort);
-  options.teacherBoardFiles = classroom::TeacherBoardFilesOf(
-      {gameOptions.boardsFolder, !gameOptions.boardsFolder.empty(), gameOptions.boardFiles});
   const std::string failure = server.Start(options);
   if (!failure.empty()) {
     std::cerr << "quibblex: " << failure << std::endl;

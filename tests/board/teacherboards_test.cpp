@@ -179,6 +179,9 @@ TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftO
   EXPECT_EQ(BoardLibraryReadPosition(), kGlyphIndexEntries + 7 * 10);
   EXPECT_EQ(game.board.categoryNames[1], "ZETA      ");
   EXPECT_EQ(game.board.dailyDoubleColumn, 5);
+  // Its expected responses come with it, for the game's events (column 3, row 4: "34").
+  EXPECT_EQ(BuiltBoardResponses().clues[2][3], "What is 34?");
+  EXPECT_EQ(BuiltBoardResponses().final, "What is the end?");
   EXPECT_EQ(BoardRecordText(9), boardsource::BuildBoardRecord(boardsource::ParseBoardSource(
                                     BoardText("zeta", "ZETA"), "z", "", boardsource::BigLettersOf(
                                                                         kBuiltInBoardStore.glyphIndex))));
@@ -187,6 +190,12 @@ TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftO
   game.chosenBoard = 8;
   BuildBoard();
   EXPECT_EQ(game.board.categoryNames[1], "ALPHA     ");
+  EXPECT_EQ(BuiltBoardResponses().clues[0][0], "What is 11?");
+  // A built-in board's responses are built into the program.
+  RewindBoardLibrary();
+  game.chosenBoard = 0;
+  BuildBoard();
+  EXPECT_EQ(BuiltBoardResponses().clues[0][0], "What is Mars?");
 
   // A new set replaces the old one; no files leave the eight alone.
   LoadTeacherBoards({Path("boards/2.board")});

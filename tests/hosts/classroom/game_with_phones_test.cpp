@@ -196,6 +196,50 @@ TEST_F(GameWithPhones, APhoneOfATeamThatDoesNotPlayCannotBuzz) {
   EXPECT_EQ(NamedTeam(recorder_.events), 1);
 }
 
+// The bridge on the game's thread: a queued press becomes a key only in the buzz-in, and only the
+// first one (it ends the wait); a press queued as the wait ended goes nowhere.
+TEST(GameBridge, AQueuedPressIsAKeyOnlyInTheBuzzInAndOnlyTheFirst) {
+  PressQueue presses;
+  Server server(presses);  // not started: it hears nothing
+  GameBridge bridge(server, presses);
+  auto tell = [&](GameEvent::Kind kind, int team = 0, const std::string& key = "") {
+    GameEvent event;
+    event.kind = kind;
+    event.team = team;
+    event.key = key;
+    bridge.OnGameEvent(event);
+  };
+  tell(GameEvent::Kind::TeamSet, 1, "Q");
+  tell(GameEvent::Kind::TeamSet, 2, "Y");
+  struct Step {
+    const char* what;
+    std::vector<GameEvent::Kind> events;
+    std::vector<int> queued;
+    int keys;
+  };
+  using K = GameEvent::Kind;
+  for (const Step& step : std::vector<Step>{
+           {"before any buzz-in", {}, {1, 2}, 0},
+           {"in the buzz-in", {K::BuzzInOpen}, {2, 1, 2}, 1},
+           {"still open, a key given", {}, {1}, 0},
+           {"after it", {K::BuzzInClosed}, {1}, 0},
+           {"the next buzz-in", {K::BuzzInOpen}, {1}, 1},
+           {"queued as it ended", {K::BuzzInClosed}, {2}, 0},
+       }) {
+    for (K kind : step.events) tell(kind);
+    for (int team : step.queued) presses.Put(team);
+    pc::Keyboard keyboard;
+    EXPECT_EQ(bridge.DeliverPresses(keyboard), step.keys) << step.what;
+    int typed = 0;
+    while (keyboard.Waiting()) {
+      keyboard.Pop();
+      ++typed;
+    }
+    EXPECT_EQ(typed, step.keys) << step.what;
+    EXPECT_FALSE(presses.Take()) << step.what << ": the queue is emptied";
+  }
+}
+
 TEST(TeamKeys, APhonesPressTypesWhatTheKeyboardsKeyTypes) {
   struct Case {
     std::string key;

@@ -5,6 +5,7 @@
 //   cell C R [dd]      cell C, R of Sample opens (a Daily Double with "dd"), its clue shows
 //   named T            the game names team T
 //   final              the Final of Sample
+//   over               the game over
 //   quit               stop (so does the end of the input)
 // Teams 1-3 are ALPHA, BETA and GAMMA. Every change of the scores the host would see is printed
 // as "scores A B C". Bounded: it stops by itself after two minutes.
@@ -17,18 +18,17 @@
 #include <thread>
 
 #include "app/events.h"
+#include "app/gamestate.h"
+#include "board/board.h"
 #include "board/boardstore.h"
-#include "board/source/boardsource.h"
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/server.h"
 
 namespace {
 
-boardsource::BoardSource SampleBoard() {
-  for (const classroom::BoardSourceText& source : classroom::kBuiltInBoardSources) {
-    if (source.name != "Sample") continue;
-    return boardsource::ParseBoardSource(std::string(source.text), "Sample.board", "Sample",
-                                         boardsource::BigLettersOf(kBuiltInBoardStore.glyphIndex));
+// The built-in board Sample as the game builds it, with its responses.
+int SampleIndex() {
+  for (int index = 0; index < kBoardCount; ++index) {
+    if (std::string(kBuiltInBoardNames[index]) == "Sample") return index;
   }
   throw std::runtime_error("no Sample board built in");
 }
@@ -36,7 +36,9 @@ boardsource::BoardSource SampleBoard() {
 }  // namespace
 
 int main() {
-  const boardsource::BoardSource board = SampleBoard();
+  const int sample = SampleIndex();
+  const BoardContents board = BoardContentsOfRecord(BoardRecordText(sample));
+  const BoardResponses& responses = kBuiltInBoardResponses[sample];
   classroom::PressQueue presses;
   classroom::Server server(presses);
   std::mutex printing;
@@ -90,8 +92,9 @@ int main() {
       event.row = row;
       event.value = 100 * row;
       event.dailyDouble = dd == "dd";
-      event.category = board.categories[column - 1].name;
-      event.text = board.categories[column - 1].clues[row - 1].banner;
+      event.category = board.categoryNames[column];
+      event.text = board.answers[column][row];
+      event.response = responses.clues[column - 1][row - 1];
       server.Heard(event);
       event.kind = GameEvent::Kind::AnswerShown;
       server.Heard(event);
@@ -101,7 +104,11 @@ int main() {
       server.TeamNamed(team);
     } else if (command == "final") {
       event.kind = GameEvent::Kind::Final;
-      event.text = board.finalClue.banner;
+      event.text = board.finalAnswer;
+      event.response = responses.final;
+      server.Heard(event);
+    } else if (command == "over") {
+      event.kind = GameEvent::Kind::GameOver;
       server.Heard(event);
     } else if (command == "quit") {
       break;

@@ -1,7 +1,7 @@
 // The moderator's page in headless Chromium at a phone's size with a touch screen, against the
 // real classroom server on 127.0.0.1 with a scripted game (moderator_page_server): the board and
 // the clue with its response, Right and Wrong tapped, Undo, a score set by hand, a Daily
-// Double's wager and the Final's wagers; the scores the page shows, the host sees and a team
+// Double's wager and the Final's wagers, New game at the game over; the scores the page shows, the host sees and a team
 // phone's page shows; big touch targets; nothing fetched from anywhere but the game's server.
 //
 //   node moderator_page_test.mjs SERVER_PROGRAM
@@ -149,10 +149,26 @@ try {
                                    { timeout: 5000, polling: 20 }).then(() => true, () => false),
         "and every change of it");
 
-  // Phone-sized: nothing wider than the screen, every button a big target.
+  // The game over: New game, offered for Play again, sets every score to 0 in one Undo step.
+  check(await page.evaluate(() => document.getElementById("newGame").classList.contains("hidden")),
+        "no New game while the game goes on");
+  tell("over");
+  check(await waitFor(() => !document.getElementById("newGame").classList.contains("hidden")),
+        "the game over offers New game");
+  await tap("#newGame");
+  check(await scoresShown("0 0 0"), "New game sets every score to 0");
+  check(await hostSees("0 0 0"), "and the host sees it");
+  await tap("#undo");
+  check(await scoresShown("0 0 1100"), "one Undo takes it back");
+  tell("round");
+  check(await waitFor(() => document.getElementById("newGame").classList.contains("hidden")),
+        "the next round hides New game");
+
+  // Phone-sized: nothing wider than the screen, every button shown a big target.
   const layout = await page.evaluate(() => ({
     width: document.documentElement.scrollWidth,
-    smallest: Math.min(...[...document.querySelectorAll("button")].map((b) => b.getBoundingClientRect().height)),
+    smallest: Math.min(...[...document.querySelectorAll("button")].filter((b) => b.offsetParent !== null)
+      .map((b) => b.getBoundingClientRect().height)),
   }));
   check(layout.width <= 390, `fits the phone's width (${layout.width} px)`);
   check(layout.smallest >= 44, `buttons at least 44 px high (${layout.smallest} px)`);

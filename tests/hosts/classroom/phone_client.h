@@ -112,6 +112,18 @@ class Phone {
     return std::nullopt;
   }
 
+  // How the server ended the connection: "CODE REASON" of its close frame, the messages before
+  // it skipped ("" when it did not end it in time).
+  std::string CloseFrame() {
+    for (int i = 0; i < 50; ++i) {
+      if (Read()) continue;
+      if (timedOut_) return "";
+      const auto& why = ws_.reason();
+      return std::to_string(static_cast<int>(why.code)) + " " + std::string(why.reason.c_str());
+    }
+    return "";
+  }
+
   // True when the server closed the connection (not a timeout).
   bool ClosedByServer() {
     for (int i = 0; i < 10; ++i) {

@@ -97,9 +97,9 @@ TEST(JsonString, Utf8PassesThroughQuotesBackslashesAndControlsAreEscaped) {
 
 TEST(ServerMessages, TheTableNamesEveryKindOnceAndTheEncodersUseIt) {
   std::set<std::string_view> names;
-  for (const ServerMessageSpec& spec : kServerMessages) {
-    EXPECT_EQ(KindName(spec.kind), spec.name);
-    names.insert(spec.name);
+  for (const ServerMessageEntry& entry : kServerMessages) {
+    EXPECT_EQ(KindName(entry.kind), entry.name);
+    names.insert(entry.name);
   }
   EXPECT_EQ(names.size(), kServerMessages.size());
   struct Case {
@@ -141,10 +141,10 @@ TEST(ServerMessages, TheTableNamesEveryKindOnceAndTheEncodersUseIt) {
 TEST(ProtocolScript, HoldsEveryNameOfTheTable) {
   const std::string script = ProtocolScript();
   EXPECT_EQ(script.rfind("const PROTOCOL = Object.freeze({", 0), 0u) << script;
-  for (const ServerMessageSpec& spec : kServerMessages) {
-    EXPECT_NE(script.find("\"" + std::string(spec.name) + "\":\"" + std::string(spec.name) + "\""),
+  for (const ServerMessageEntry& entry : kServerMessages) {
+    EXPECT_NE(script.find("\"" + std::string(entry.name) + "\":\"" + std::string(entry.name) + "\""),
               std::string::npos)
-        << spec.name;
+        << entry.name;
   }
   for (std::string_view word : {kSayTeam, kSayBuzz, kSayPong, kSayRight, kSayWrong, kSayWager,
                                 kSayScore, kSayUndo, kSayNew, kWhyClosed, kWhyTeam, kWhyBusy}) {

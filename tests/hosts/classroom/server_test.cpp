@@ -87,6 +87,15 @@ class ServerTest : public testing::Test {
     return std::make_unique<Phone>("127.0.0.1", server_.Port());
   }
 
+  // A join the server refuses: the handshake is taken, then a close frame says why
+  // ("CODE REASON"; "no handshake" when it was not taken at all).
+  std::string Refusal(const std::string& target) {
+    auto phone = NewPhone();
+    const int status = phone->ConnectTo(target);
+    if (status != 101) return "no handshake (" + std::to_string(status) + ")";
+    return phone->CloseFrame();
+  }
+
   // A phone joined to `team` (after the teams offer).
   std::unique_ptr<Phone> Joined(int team) {
     auto phone = NewPhone();
@@ -142,10 +151,10 @@ TEST_F(ServerTest, RightCodeJoinsATeamWrongCodeIsRefusedThenHeldBack) {
   auto phone = Joined(2);
   EXPECT_TRUE(PhonesBecome(2, 1));
 
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(NewPhone()->Connect("0000"), 403) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Refusal("/ws?code=0000"), "4001 code") << i;
   // Too many wrong codes from this address: even the right one waits now.
-  EXPECT_EQ(NewPhone()->Connect(kCode), 429);
-  EXPECT_EQ(NewPhone()->Connect(""), 429);
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4002 wait 10");
+  EXPECT_EQ(Refusal("/ws?code="), "4002 wait 10");
 }
 
 TEST_F(ServerTest, APhoneOnATeamThatDoesNotPlayAfterAllPicksAgain) {
@@ -260,15 +269,15 @@ TEST_F(ServerTest, OnePhoneOneTeamAndATokenBringsADroppedPhoneBack) {
   EXPECT_TRUE(PhonesBecome(1, 1));
   std::string forged = token;
   forged[5] = forged[5] == 'A' ? 'B' : 'A';
-  EXPECT_EQ(NewPhone()->ConnectTo("/ws?code=9999&rejoin=" + forged), 403);
-  EXPECT_EQ(NewPhone()->ConnectTo("/ws?code=9999&rejoin="), 403);
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin=" + forged), "4001 code");
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin="), "4001 code");
   // A fresh join with the code picks any team (the old connection keeps its own).
   auto fresh = Joined(2);
   EXPECT_TRUE(PhonesBecome(2, 1));
   // A new server knows no token of the last one.
   server_.Stop();
   Start();
-  EXPECT_EQ(NewPhone()->ConnectTo("/ws?code=9999&rejoin=" + token), 403);
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin=" + token), "4001 code");
 }
 
 TEST_F(ServerTest, AFloodIsThrottled) {
@@ -334,8 +343,8 @@ TEST_F(ServerTest, SixtyFourPhonesAndNoMore) {
     ASSERT_EQ(phones.back()->Connect(kCode), 101) << i;
   }
   EXPECT_TRUE(PhonesBecome(0, 64));
-  EXPECT_EQ(NewPhone()->Connect(kCode), 503);
-  EXPECT_EQ(NewPhone()->Connect(kCode), 503);
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4003 full");
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4003 full");
   phones.pop_back();
   // A place is free again once the server sees the phone gone.
   ASSERT_TRUE(PhonesBecome(0, 63));
@@ -370,7 +379,7 @@ TEST_F(ServerTest, StoppingClosesEveryPhoneAndForgetsThem) {
   Start();
   auto phone = Joined(1);
   server_.Stop();
-  EXPECT_TRUE(phone->ClosedByServer());
+  EXPECT_EQ(phone->CloseFrame(), "4004 ended");
   EXPECT_FALSE(server_.Running());
   EXPECT_EQ(server_.PhonesPerTeam()[1], 0);
 }
@@ -463,11 +472,11 @@ TEST_F(ModeratorTest, TheKeyJoinsWrongKeysAreRefusedThenHeldBack) {
   EXPECT_NE(state->find("\"board\":\"\""), std::string::npos) << *state;
   EXPECT_EQ(NewPhone()->ConnectModerator("abcdefghjklmnpqr"), 101) << "small letters do";
   // The room code is no moderator's key; a phone with the room code is no moderator.
-  EXPECT_EQ(NewPhone()->ConnectModerator(kCode), 403);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(NewPhone()->ConnectModerator("ABCDEFGHJKLMNPQS"), 403) << i;
+  EXPECT_EQ(Refusal(std::string("/M/") + kCode), "4001 code");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Refusal("/M/ABCDEFGHJKLMNPQS"), "4001 code") << i;
   // Too many wrong keys from this address: even the right one waits now.
-  EXPECT_EQ(NewPhone()->ConnectModerator(kModeratorKey), 429);
-  EXPECT_EQ(NewPhone()->ConnectModerator(""), 429);
+  EXPECT_EQ(Refusal(std::string("/M/") + kModeratorKey), "4002 wait 10");
+  EXPECT_EQ(Refusal("/M/"), "4002 wait 10");
   // Team phones still join with the room code: the two limits are apart.
   EXPECT_EQ(NewPhone()->Connect(kCode), 101);
 }
@@ -498,20 +507,17 @@ TEST_F(ModeratorTest, TheClueTheResponseAndTheRaceOfThePresses) {
   auto moderator = Moderator();
   server_.Heard(RoundStart("Sample"));
   EXPECT_TRUE(moderator->ReadUntil("state", "\"board\":\"Sample\",\"round\":\"single\""));
-  // SPACE for 200 on the built-in board: the clue as the game shows it, the response from the
-  // board's source. A banner the source does not hold gives no response.
-  server_.Heard(CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
-                            "SPACE     "));
+  // SPACE for 200 on the built-in board: the clue as words, the response as the game told it.
+  GameEvent cell = CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
+                              "SPACE     ");
+  cell.response = "What is the Sun?";
+  server_.Heard(cell);
   auto state = moderator->ReadUntil("state", "\"kind\":\"plain\"");
   ASSERT_TRUE(state);
   EXPECT_NE(state->find("\"category\":\"SPACE\",\"value\":200,\"clue\":\"THE STAR WE ORBIT\","
                         "\"response\":\"What is the Sun?\""),
             std::string::npos)
       << *state;
-  server_.Heard(CellOpened(1, 3, 300, false, "   SOME   OTHER     CLUE    ", "SPACE     "));
-  state = moderator->ReadUntil("state", "\"value\":300");
-  ASSERT_TRUE(state);
-  EXPECT_NE(state->find("\"response\":\"\""), std::string::npos) << *state;
 
   // The clue shows; GAMMA presses, BETA a moment later: the moderator sees both, in that order,
   // with the gap between them; then the team the game named.
@@ -667,7 +673,7 @@ TEST_F(ModeratorTest, AFifthModeratorsPhoneReplacesTheFirst) {
   }
   auto fifth = Moderator();
   ASSERT_TRUE(fifth->ReadKind("state"));
-  EXPECT_TRUE(moderators.front()->ClosedByServer());
+  EXPECT_EQ(moderators.front()->CloseFrame(), "4005 replaced");
   // The others are still told of every change.
   server_.Heard(RoundStart("Sample"));
   for (std::size_t i = 1; i < moderators.size(); ++i) {

@@ -11,8 +11,7 @@
 // Commands:
 //   keys NAMES   keys for the game, named as the scripted runner names them ("3 a a l p h a enter")
 //   phones       waits (10 s at most) for a phone's press and hands it to the game as its team's key
-//   drop         cuts every phone's connection: the server stops and listens again on its port,
-//                with the same room code and teams
+//   drop         cuts every phone's connection without a word, as a lost network does
 //   picture FILE [WIDTHxHEIGHT]
 //                writes the screen as a PNG picture; with a window size, the picture as the desktop
 //                window of that size shows it, with the moderator's scores in its side bars
@@ -76,21 +75,6 @@ class CommandLines {
   std::deque<std::string> lines_;
 };
 
-// The teams as setup made them, told again to a server that starts afresh.
-class TeamMemory : public GameEventListener {
- public:
-  explicit TeamMemory(classroom::GameBridge& bridge) : bridge_(bridge) {}
-  void OnGameEvent(const GameEvent& event) override {
-    if (event.kind == GameEvent::Kind::TeamKeyAsked && event.team == 1) teams.clear();
-    if (event.kind == GameEvent::Kind::TeamSet) teams.push_back(event);
-    bridge_.OnGameEvent(event);
-  }
-  std::vector<GameEvent> teams;
-
- private:
-  classroom::GameBridge& bridge_;
-};
-
 // "picture FILE [WIDTHxHEIGHT]": the screen, alone or in a window with the scores the
 // moderator keeps in its side bars.
 void WritePicture(const std::string& arguments, const std::vector<classroom::TeamScore>& teams) {
@@ -133,8 +117,7 @@ int main(int argc, char** argv) {
   classroom::PressQueue presses;
   classroom::Server server(presses);
   classroom::GameBridge bridge(server, presses);
-  TeamMemory memory(bridge);
-  SetGameEventListener(&memory);
+  SetGameEventListener(&bridge);
   std::mutex lock;
   std::condition_variable woken;
   presses.SetWake([&] {
@@ -151,8 +134,6 @@ int main(int argc, char** argv) {
     std::cerr << "team_page_host: " << failure << std::endl;
     return 1;
   }
-  options.port = server.Port();
-  options.moderatorKey = server.ModeratorKey();  // the same link after a "drop"
   std::cout << "port " << server.Port() << std::endl;
   std::cout << "moderator " << server.ModeratorKey() << std::endl;
   CommandLines commands;
@@ -182,11 +163,7 @@ int main(int argc, char** argv) {
       });
       h.Wait(pc::SecondsToCycles(0.5));  // the game takes the key and names the team
     } else if (command == "drop") {
-      server.Stop();
-      const std::string again = server.Start(options);
-      if (!again.empty()) std::cout << "restart failed: " << again << std::endl;
-      server.SetTeamCount(game.teamCount);
-      for (const GameEvent& team : memory.teams) server.SetTeam(team.team, team.name);
+      server.CutPhones();
       h.At([] {});
     } else if (command == "picture") {
       WritePicture(rest, server.Scores());

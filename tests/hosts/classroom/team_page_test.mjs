@@ -1,8 +1,9 @@
 // The team page on a phone-sized touch screen in headless Chromium, against the real classroom
 // server on the loopback address with the game on the headless host (team_page_host): the page
 // arrives with the room code, offers the team numbers and then the names the setup gives, a
-// tap on a team joins it, a tap on the button buzzes ("Sent!") and the phone shows "first!" when
-// the game names its team. When the server drops the connection, and when the page's own socket
+// tap on a team joins it; the button rests until the game waits for the buzz-in, a tap on the
+// resting button sends nothing, a tap on the ready button buzzes ("Sent!") and the phone shows
+// "first!" when the game names its team, until the next clue's buzz-in. When the server drops the connection, and when the page's own socket
 // closes, the page joins again by itself, on the same team, and buzzes again.
 //
 //   node team_page_test.mjs TEAM_PAGE_HOST
@@ -57,6 +58,13 @@ try {
         JSON.stringify(["Team 1", "Team 2", "Team 3"]),
         "the room code from the address joins; the teams are offered by number before the setup");
   check(await text(page, "#status") === "room " + code, "the header names the room");
+  const stranger = await phonePage(browser);
+  await stranger.goto(`http://127.0.0.1:${port}/?code=0000`);
+  await stranger.waitFor(() => document.getElementById("note").textContent !== "", 5000);
+  check(await text(stranger, "#note") === "Could not join: check the room code." &&
+        await shown(stranger, "#codeForm"), "a wrong room code is told as such, with the code form again");
+  await stranger.raw.close();
+  await page.raw.bringToFront();
   await game.command(setupThreeTeams);
   await page.waitFor(() => [...document.querySelectorAll("#teamButtons button")]
                              .some((b) => b.textContent === "2 BETA"), 5000);
@@ -75,9 +83,18 @@ try {
   check(size[0] >= 300 && size[1] >= 300, `the button is big on the phone (${size[0]}x${size[1]} CSS pixels)`);
   check(size[2] === "rgb(170, 0, 0)", `the button has team 2's colour (${size[2]})`);
 
-  // ---- Buzzing: sent at once, first! when the game names the team ----
+  // ---- Buzzing: only in the buzz-in, sent at once, first! when the game names the team ----
+  const ready = () => page.waitFor(() => !document.getElementById("buzz").classList.contains("resting"), 5000);
+  check(await page.evaluate(() => document.getElementById("buzz").classList.contains("resting")),
+        "the button rests while the game does not wait for the buzz-in");
+  await watchNote(page);
+  await page.raw.tap("#buzz");
+  await noteShown(page, "Not now: wait for the next clue.");
+  check(true, "a tap on the resting button sends nothing and says so");
   await game.command("keys enter");  // the first board
   await game.command("keys enter");  // the first cell: its answer, then the buzz-in
+  await ready();
+  check(true, "the button is ready while the game waits for the buzz-in");
   await watchNote(page);
   const delivered = game.command("phones");
   await page.raw.tap("#buzz");
@@ -95,6 +112,9 @@ try {
                              document.getElementById("note").textContent === "", 8000);
     check(await text(page, "#buzz") === "BETA", `${what}: the page joins again by itself, on its team`);
     await game.command("keys space enter");  // back to the board; the next cell's buzz-in
+    await ready();
+    check(await page.evaluate(() => document.getElementById("first").classList.contains("hidden")),
+          `${what}: "first!" is gone once the next clue's buzz-in opens`);
     await watchNote(page);
     const delivered = game.command("phones");
     await page.raw.tap("#buzz");
