@@ -2,14 +2,16 @@
 #include "hosts/classroom/room.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace classroom {
 
 namespace {
 
-// A phone's clock is pinged every second until it has this many answers, then every fifth
-// second: idle phones wake the server a few times a second, not once a second each.
-constexpr int kSettlingPings = 10, kSettledPingRounds = 5;
+// A phone's clock is pinged every second until it has this many answers, then every other
+// second: about thirty exchanges a minute keep its estimate sharp while idle phones wake the
+// server less than once a second each.
+constexpr int kSettlingPings = 10, kSettledPingRounds = 2;
 
 std::string Trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(' ');
@@ -112,8 +114,8 @@ bool Room::TeamSays(int phone, TeamPhone& state, std::string_view text, double n
       }
       return true;
     case PhoneMessage::Kind::Pong:
-      ++state.pongs;
-      order_.Clock(phone).AddExchange(message->serverMs, message->phoneMs, nowMs);
+      // Only the answer to a ping this phone was sent counts, timed by the server's own clock.
+      if (order_.Clock(phone).Answered(message->serverMs, message->phoneMs, nowMs)) ++state.pongs;
       return true;
   }
   return false;
@@ -178,13 +180,18 @@ std::optional<double> Room::ReleasePresses(double nowMs) {
 }
 
 void Room::Ping(double nowMs) {
-  const std::string message = PingMessage(nowMs);
+  // The stamp as the phone reads it, to a tenth of a millisecond: the answer must echo it.
+  const double sentMs = std::round(nowMs * 10) / 10;
+  const std::string message = PingMessage(sentMs);
   ++pingRound_;
   std::vector<int> due;
   for (const auto& [phone, state] : phones_) {
     if (state.pongs < kSettlingPings || pingRound_ % kSettledPingRounds == 0) due.push_back(phone);
   }
-  for (int phone : due) links_.Send(phone, message);
+  for (int phone : due) {
+    order_.Clock(phone).Pinged(sentMs);
+    links_.Send(phone, message);
+  }
 }
 
 // ---- The game ------------------------------------------------------------------------------

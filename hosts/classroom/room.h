@@ -49,7 +49,7 @@ class Room {
   // ---- Time ----
   // Hands on the presses whose hold is over; when the next one is due (nullopt: none held).
   std::optional<double> ReleasePresses(double nowMs);
-  // The clock's pings, once a second: every phone while its clock settles, then every fifth.
+  // The clock's pings, once a second: every phone while its clock settles, then every other.
   void Ping(double nowMs);
 
   // ---- The game ----

@@ -187,7 +187,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   void Start(http::request<http::empty_body> request) {
     request_ = std::move(request);
     auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-    // A team phone answers the clock's pings (every five seconds at the least); the moderator's
+    // A team phone answers the clock's pings (every other second at the least); the moderator's
     // phone may be quiet for a long while, so the WebSocket's own pings ask after it, which the
     // browser answers by itself. A phone heard nothing from for a while is gone: its place
     // frees. (Without its own pings the WebSocket's idle time would run from the handshake,

@@ -125,6 +125,7 @@ TEST_F(RoomTest, APressHeldWhenTheBuzzInClosesNeverReachesTheGame) {
   room_.Heard(Event(GameEvent::Kind::BuzzInOpen));
   // Phone 1's clock is known with a slow link, so a press from phone 2 is held for it.
   for (int i = 0; i < 5; ++i) {
+    room_.Ping(1000 * i);
     room_.PhoneSays(1, "pong " + std::to_string(1000 * i) + ".0 " + std::to_string(1000 * i + 40) + ".0",
                     1000 * i + 80);
   }
