@@ -9,8 +9,8 @@ RoomOpening OpenRoom(Server& server, const ServerOptions& options,
   const AddressChoice choice = ChooseClassroomAddress(interfaces);
   if (choice.address.empty()) {
     room.whyNoPhones =
-        "this computer is on no network that phones can reach (its only address is its own, "
-        "127.0.0.1)";
+        "this computer is on no network that phones can reach (no Wi-Fi or cable network is "
+        "connected)";
     room.whatToDo = "Connect it to the classroom's Wi-Fi or network, then start the game again.";
   } else {
     room.whyNoPhones = server.Start(options);

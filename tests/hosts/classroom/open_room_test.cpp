@@ -159,8 +159,8 @@ TEST(OpenRoom, NoNetworkNoServerAndTheScreenSaysWhy) {
   EXPECT_EQ(room.join.page, "");
   EXPECT_EQ(room.join.code, "");
   const std::vector<std::string> lines = {
-      "phones cannot join: this computer is on no network that phones can reach (its only "
-      "address is its own, 127.0.0.1)",
+      "phones cannot join: this computer is on no network that phones can reach (no Wi-Fi or "
+      "cable network is connected)",
       "Connect it to the classroom's Wi-Fi or network, then start the game again.",
       "the game goes on without phones"};
   EXPECT_EQ(room.terminalLines, lines);
