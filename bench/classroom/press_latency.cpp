@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/events.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/server.h"
 #include "tests/hosts/classroom/phone_client.h"
@@ -38,7 +39,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return 1;
   }
-  server.SetTeam(1, "A", "ALPHA");
+  server.SetTeam(1, "ALPHA");
+  GameEvent buzzIn;  // the game waits for the buzz-in all along
+  buzzIn.kind = GameEvent::Kind::BuzzInOpen;
+  server.Heard(buzzIn);
   classroom_test::Phone phone("127.0.0.1", server.Port());
   if (phone.Connect("1357") != 101 || !phone.Read() || !phone.Send("team 1") || !phone.Read()) {
     std::fprintf(stderr, "the phone could not join\n");

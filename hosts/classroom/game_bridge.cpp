@@ -15,20 +15,24 @@ void GameBridge::OnGameEvent(const GameEvent& event) {
       break;
     case GameEvent::Kind::TeamSet:
       if (event.team >= 1 && event.team <= 3) teamKey_[event.team] = event.key;
-      server_.SetTeam(event.team, event.key, event.name);
       break;
-    case GameEvent::Kind::TeamNamed:
-      server_.TeamNamed(event.team);
+    case GameEvent::Kind::BuzzInOpen:
+      buzzInOpen_ = true;
+      break;
+    case GameEvent::Kind::BuzzInClosed:
+      buzzInOpen_ = false;
       break;
     default:
       break;
   }
-  server_.Heard(event);  // the moderator's phone follows the game
+  server_.Heard(event);  // the teams, the buzz-in and what the moderator's phone follows
 }
 
 int GameBridge::DeliverPresses(pc::Keyboard& keyboard) {
   int pressed = 0;
   while (const auto team = presses_.Take()) {
+    // The first key ends the wait, so the presses after it in the same round go nowhere.
+    if (!buzzInOpen_ || pressed > 0) continue;
     if (*team < 1 || *team > 3 || teamKey_[*team].empty()) continue;
     pressed += PressTeamKey(keyboard, teamKey_[*team]) ? 1 : 0;
   }

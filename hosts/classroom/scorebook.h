@@ -40,6 +40,8 @@ class Scorebook {
   std::string Wrong(int team);
   // The moderator sets team `team`'s score by hand (a correction). "" or why not.
   std::string SetScore(int team, long score);
+  // A new game with the same teams (Play again): every score 0, in one step Undo takes back.
+  void NewGame();
   // Takes back the latest change still kept; false when there is none.
   bool Undo();
 
@@ -56,8 +58,8 @@ class Scorebook {
 
  private:
   struct Change {
-    int team;
-    long before;
+    int team;  // 0: every team's score (a new game)
+    std::array<long, kTeams + 1> before;
     long clueNumber;   // the clue it was made on
     bool scoredClue;   // a Right or Wrong: undoing it lets the team be scored again
   };

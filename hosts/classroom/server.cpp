@@ -1,6 +1,7 @@
-// The server on Boost.Beast over Boost.Asio. Everything of the server lives on its one thread:
-// the game's thread only posts to it, and reads the phone counts kept in atomics and the scores
-// kept under a lock.
+// The server's transport, on Boost.Beast over Boost.Asio: the acceptors, the HTTP requests and
+// the phones' WebSockets. What a phone may say and what it is told is the room's; everything
+// of the server lives on its one thread: the game's thread only posts to it, and reads the
+// phone counts kept in atomics and the scores kept under a lock.
 #include "hosts/classroom/server.h"
 
 #include <algorithm>
@@ -16,14 +17,12 @@
 #include <mutex>
 #include <optional>
 #include <random>
-#include <set>
 #include <thread>
 
 #include "hosts/classroom/answer_book.h"
-#include "hosts/classroom/fair_order.h"
 #include "hosts/classroom/pages.h"
+#include "hosts/classroom/room.h"
 #include "hosts/classroom/room_rules.h"
-#include "hosts/classroom/scorebook.h"
 
 namespace classroom {
 
@@ -40,12 +39,38 @@ constexpr auto kRequestTimeout = std::chrono::seconds(10);
 constexpr int kMaxPendingRequests = 128;
 constexpr std::size_t kMaxQueuedMessages = 32;  // a phone that stops reading is closed past this
 constexpr auto kPingEvery = std::chrono::milliseconds(1000);
-// A phone's clock is pinged every second until it has this many answers, then every fifth
-// second: idle phones wake the server a few times a second, not once a second each.
-constexpr int kSettlingPings = 10, kSettledPingRounds = 5;
 constexpr double kMessagesPerSecond = 20, kMessageBurst = 40;
-constexpr double kBuzzesPerSecond = 5, kBuzzBurst = 3;
 constexpr int kDroppedBeforeClose = 200;
+
+// What a team phone's upgrade asks for: "/ws?code=CODE" with "&rejoin=TOKEN" after a drop.
+struct JoinTarget {
+  std::string code;
+  std::string rejoin;
+};
+std::optional<JoinTarget> ParseJoinTarget(const std::string& target) {
+  const std::size_t question = target.find('?');
+  if (target.substr(0, question) != kTeamPath || question == std::string::npos) return std::nullopt;
+  JoinTarget join;
+  bool haveCode = false;
+  std::string_view query = std::string_view(target).substr(question + 1);
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view name = pair.substr(0, equals);
+    const std::string_view value = pair.substr(equals + 1);
+    if (name == kCodeParameter && !haveCode) {
+      join.code = value;
+      haveCode = true;
+    } else if (name == kRejoinParameter && join.rejoin.empty()) {
+      join.rejoin = value;
+    }
+  }
+  if (!haveCode) return std::nullopt;
+  return join;
+}
 
 }  // namespace
 
@@ -57,24 +82,27 @@ struct Server::SharedScores {
   std::function<void()> changed;
 };
 
-// What the moderator's phone shows of the clue in play.
-struct ClueCard {
-  std::string kind = "none";  // "none", "plain", "dd" (a Daily Double) or "final"
-  std::string category;
-  int value = 0;
-  std::string clue;
-  std::string response;
-};
-
-struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
+struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
   Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles)
-      : presses(q), shared(std::move(s)), answers(std::move(teacherFiles)) {}
+      : shared(std::move(s)), room(*this, q, AnswerBook(std::move(teacherFiles))) {}
+
+  // The room tells the host of every change of the scores.
+  void Begin() {
+    room.scoresChanged = [shared = shared](const std::vector<TeamScore>& scores) {
+      std::function<void()> changed;
+      {
+        std::lock_guard<std::mutex> hold(shared->lock);
+        shared->scores = scores;
+        changed = shared->changed;
+      }
+      if (changed) changed();
+    };
+  }
 
   net::io_context io{1};
   std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
   std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
   std::thread thread;
-  PressQueue& presses;
   std::string code;
   std::string moderatorKey;
   unsigned short port = 0;
@@ -82,34 +110,17 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   std::atomic<bool> running{false};
 
   // Server thread only.
+  std::shared_ptr<SharedScores> shared;
+  Room room;
   WrongCodeLimit wrongCodes;
-  PressOrder order;
+  WrongCodeLimit wrongKeys;
   net::steady_timer releaseTimer{io};
   net::steady_timer pingTimer{io};
-  std::set<std::shared_ptr<PhoneSession>> phones;
+  std::map<int, std::shared_ptr<PhoneSession>> sessions;  // by id, team phones and moderators
   std::map<int, std::function<void()>> requestClosers;  // the requests still reading
   int nextRequestId = 1;
   int pendingRequests = 0;
   int nextPhoneId = 1;
-  int pingRound = 0;
-  int teamCount = 0;
-  std::array<std::string, 4> teamKey;
-  std::array<std::string, 4> teamName;
-
-  // The moderator's side, server thread only.
-  std::shared_ptr<SharedScores> shared;
-  WrongCodeLimit wrongKeys;
-  std::map<int, std::shared_ptr<PhoneSession>> moderators;  // by id: the first joined first
-  Scorebook scorebook;
-  AnswerBook answers;
-  std::string boardName;
-  bool doubleValues = false;
-  ClueCard clue;
-  bool raceOpen = false;
-  std::vector<std::pair<int, double>> race;  // each team's first press: team, made (ms)
-  int named = 0;
-  // The team phones show the scores once a moderator's phone has joined to keep them.
-  bool scoring = false;
 
   std::array<std::atomic<int>, 4> perTeam{};
 
@@ -117,18 +128,13 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
   }
+  // RoomLinks
+  void Send(int phone, const std::string& message) override;
+  void Close(int phone, CloseWhy why) override;
+
   void Accept(tcp::acceptor& acceptor);
+  int TeamSessions() const;
   void CountPhones();
-  std::string TeamsMessage() const;
-  bool TeamOffered(int team) const { return team >= 1 && team <= (teamCount > 0 ? teamCount : 3); }
-  void Broadcast(const std::string& message);
-  std::string ScoresMessage() const;
-  std::string ModeratorState() const;
-  // After a change: the moderators see it, and with `scores` every phone and the host too.
-  void Publish(bool scores);
-  void Heard(const GameEvent& event);
-  void Moderate(PhoneSession& moderator, const ModeratorMessage& message);
-  void Buzz(int phoneId, int team, double phoneMs);
   void ScheduleRelease();
   void Ping();
   void CloseAll();
@@ -138,8 +144,10 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
 // One phone's WebSocket.
 class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
  public:
-  PhoneSession(std::shared_ptr<Server::Impl> server, tcp::socket socket, int id, bool moderator)
-      : server_(std::move(server)), ws_(std::move(socket)), id_(id), moderator_(moderator) {}
+  PhoneSession(std::shared_ptr<Server::Impl> server, tcp::socket socket, int id, bool moderator,
+               std::string rejoin)
+      : server_(std::move(server)), ws_(std::move(socket)), id_(id), moderator_(moderator),
+        rejoin_(std::move(rejoin)) {}
 
   void Start(http::request<http::empty_body> request) {
     request_ = std::move(request);
@@ -154,28 +162,33 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
       if (error) return self->Drop();
       self->open_ = true;
       if (self->moderator_) {
-        self->Send(self->server_->ModeratorState());
+        self->server_->room.ModeratorJoined(self->id_);
       } else {
-        self->Send(self->server_->TeamsMessage());
-        if (self->server_->scoring) self->Send(self->server_->ScoresMessage());
+        self->server_->room.TeamPhoneJoined(self->id_, self->rejoin_);
       }
-      self->Read();
+      self->server_->CountPhones();
+      if (!self->closing_) self->Read();
     });
   }
 
   void Send(std::string message) {
     if (!open_ || closing_) return;
-    // A phone that stops reading is cut off: its messages would only pile up.
-    if (outbox_.size() >= kMaxQueuedMessages) return Drop();
+    // A phone that stops reading is cut off: its messages would only pile up. (Not at once:
+    // the room may be telling every phone.)
+    if (outbox_.size() >= kMaxQueuedMessages) {
+      closing_ = true;
+      net::post(server_->io, [self = shared_from_this()] { self->Drop(); });
+      return;
+    }
     outbox_.push_back(std::move(message));
     if (!writing_) WriteNext();
   }
 
   // Ends the connection with a close frame saying why (after the message being written).
-  void Close(websocket::close_code why) {
+  void Close(websocket::close_reason why) {
     if (closing_) return;
     closing_ = true;
-    closeCode_ = why;
+    closeReason_ = why;
     outbox_.clear();
     if (!open_) return Drop();
     if (!writing_) SendClose();
@@ -189,18 +202,12 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     outbox_.clear();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
-    server_->order.Forget(id_);
-    server_->phones.erase(shared_from_this());
-    server_->moderators.erase(id_);
+    server_->room.PhoneLeft(id_);
+    server_->sessions.erase(id_);
     server_->CountPhones();
   }
 
-  int Team() const { return team_; }
-  // The team does not play after all: the phone picks again.
-  void LeaveTeam() { team_ = 0; }
-  int Id() const { return id_; }
   bool Moderator() const { return moderator_; }
-  int Pongs() const { return pongs_; }
 
  private:
   void Read() {
@@ -226,34 +233,10 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
       if (messages_.DroppedInARow() > kDroppedBeforeClose) Close(websocket::close_code::policy_error);
       return;
     }
-    if (moderator_) {
-      // The moderator only scores: anything else closes its connection as a phone's would.
-      const auto message = ParseModeratorMessage(text);
-      if (!message) return Close(websocket::close_code::policy_error);
-      return server_->Moderate(*this, *message);
-    }
-    const auto message = ParsePhoneMessage(text);
-    if (!message) return Close(websocket::close_code::policy_error);
-    switch (message->kind) {
-      case PhoneMessage::Kind::Team:
-        if (!server_->TeamOffered(message->team)) {
-          Send(server_->TeamsMessage());
-          return;
-        }
-        team_ = message->team;
-        server_->CountPhones();
-        Send("{\"kind\":\"joined\",\"team\":" + std::to_string(team_) +
-             ",\"name\":" + JsonString(server_->teamName[team_]) + "}");
-        break;
-      case PhoneMessage::Kind::Buzz:
-        if (team_ == 0 || !buzzes_.Take(now)) return;
-        server_->Buzz(id_, team_, message->phoneMs);
-        Send("{\"kind\":\"sent\"}");
-        break;
-      case PhoneMessage::Kind::Pong:
-        ++pongs_;
-        server_->order.Clock(id_).AddExchange(message->serverMs, message->phoneMs, now);
-        break;
+    if (!server_->room.PhoneSays(id_, text, now)) return Close(websocket::close_code::policy_error);
+    if (!moderator_) {
+      server_->ScheduleRelease();
+      server_->CountPhones();
     }
   }
 
@@ -275,7 +258,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
     timeouts.handshake_timeout = std::chrono::seconds(1);
     ws_.set_option(timeouts);
-    ws_.async_close(closeCode_, [self = shared_from_this()](beast::error_code) { self->Drop(); });
+    ws_.async_close(closeReason_, [self = shared_from_this()](beast::error_code) { self->Drop(); });
   }
 
   std::shared_ptr<Server::Impl> server_;
@@ -283,14 +266,12 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   http::request<http::empty_body> request_;
   beast::flat_buffer in_;
   std::deque<std::string> outbox_;
-  websocket::close_code closeCode_ = websocket::close_code::normal;
+  websocket::close_reason closeReason_{websocket::close_code::normal};
   bool writing_ = false;
   Throttle messages_{kMessagesPerSecond, kMessageBurst};
-  Throttle buzzes_{kBuzzesPerSecond, kBuzzBurst};
   int id_;
   bool moderator_;
-  int team_ = 0;
-  int pongs_ = 0;
+  std::string rejoin_;  // a rejoin token checked at the upgrade, or ""
   bool open_ = false;
   bool closing_ = false;
   bool dropped_ = false;
@@ -335,7 +316,7 @@ class Request : public std::enable_shared_from_this<Request> {
     const std::string path = target.substr(0, target.find('?'));
     if (path == "/") return Reply(http::status::ok, "text/html; charset=utf-8", std::string(kTeamPage));
     // The moderator's page asks for the key itself when it joins; the page holds no secret.
-    if (path.rfind("/M/", 0) == 0 && path.size() <= 3 + kModeratorKeyLength) {
+    if (path.rfind(kModeratorPrefix, 0) == 0 && path.size() <= kModeratorPrefix.size() + kModeratorKeyLength) {
       return Reply(http::status::ok, "text/html; charset=utf-8", std::string(kModeratorPage));
     }
     Reply(http::status::not_found, "text/plain", "Not here.\n");
@@ -347,24 +328,28 @@ class Request : public std::enable_shared_from_this<Request> {
     const auto remote = stream_.socket().remote_endpoint(error);
     if (!error) address = remote.address().to_string();
     const double now = server_->NowMs();
-    if (target.rfind("/M/", 0) == 0) return UpgradeModerator(target.substr(3), address, now);
-    if (target.rfind("/ws?code=", 0) != 0) {
-      return Reply(http::status::not_found, "text/plain", "Not here.\n");
+    if (target.rfind(kModeratorPrefix, 0) == 0) {
+      return UpgradeModerator(target.substr(kModeratorPrefix.size()), address, now);
     }
+    const auto join = ParseJoinTarget(target);
+    if (!join) return Reply(http::status::not_found, "text/plain", "Not here.\n");
     if (!server_->wrongCodes.MayTry(address, now)) {
       return Reply(http::status::too_many_requests, "text/plain", "Too many wrong codes: wait.\n");
     }
-    if (target.substr(9) != server_->code) {
+    // A phone that dropped comes back to its team with its token, whatever the code is now.
+    const bool rejoin = !join->rejoin.empty() && server_->room.RejoinsATeam(join->rejoin);
+    if (!rejoin && join->code != server_->code) {
       server_->wrongCodes.Wrong(address, now);
       return Reply(http::status::forbidden, "text/plain", "Wrong room code.\n");
     }
-    if (static_cast<int>(server_->phones.size()) >= kMaxPhones) {
+    if (server_->TeamSessions() >= kMaxPhones) {
       return Reply(http::status::service_unavailable, "text/plain", "The room is full.\n");
     }
     stream_.expires_never();
-    auto phone = std::make_shared<PhoneSession>(server_, stream_.release_socket(),
-                                                server_->nextPhoneId++, false);
-    server_->phones.insert(phone);
+    const int id = server_->nextPhoneId++;
+    auto phone = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, false,
+                                                rejoin ? join->rejoin : "");
+    server_->sessions[id] = phone;
     server_->CountPhones();
     phone->Start(parser_.release());
   }
@@ -378,21 +363,11 @@ class Request : public std::enable_shared_from_this<Request> {
       server_->wrongKeys.Wrong(address, now);
       return Reply(http::status::forbidden, "text/plain", "Not the moderator's link.\n");
     }
-    // One more than the most: the moderator's phone that joined first makes room.
-    if (static_cast<int>(server_->moderators.size()) >= kMaxModerators) {
-      const auto first = server_->moderators.begin()->second;
-      server_->moderators.erase(server_->moderators.begin());
-      first->Close(websocket::close_code::policy_error);
-    }
     stream_.expires_never();
     const int id = server_->nextPhoneId++;
-    auto moderator = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, true);
-    server_->moderators[id] = moderator;
+    auto moderator = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, true, "");
+    server_->sessions[id] = moderator;
     moderator->Start(parser_.release());
-    if (!server_->scoring) {
-      server_->scoring = true;
-      server_->Broadcast(server_->ScoresMessage());
-    }
   }
 
   void Reply(http::status status, const char* type, std::string body) {
@@ -427,6 +402,17 @@ class Request : public std::enable_shared_from_this<Request> {
 
 }  // namespace
 
+void Server::Impl::Send(int phone, const std::string& message) {
+  const auto found = sessions.find(phone);
+  if (found != sessions.end()) found->second->Send(message);
+}
+
+void Server::Impl::Close(int phone, CloseWhy why) {
+  const auto found = sessions.find(phone);
+  if (found == sessions.end()) return;
+  found->second->Close(websocket::close_reason(static_cast<websocket::close_code>(why.code), std::string(why.reason)));
+}
+
 void Server::Impl::Accept(tcp::acceptor& acceptor) {
   acceptor.async_accept([self = shared_from_this(), &acceptor](beast::error_code error,
                                                               tcp::socket socket) {
@@ -446,49 +432,20 @@ void Server::Impl::Accept(tcp::acceptor& acceptor) {
   });
 }
 
+int Server::Impl::TeamSessions() const {
+  return static_cast<int>(std::count_if(sessions.begin(), sessions.end(),
+                                        [](const auto& entry) { return !entry.second->Moderator(); }));
+}
+
 void Server::Impl::CountPhones() {
-  std::array<int, 4> counts{};
-  for (const auto& phone : phones) ++counts[phone->Team()];
+  // A phone still shaking hands has no team yet.
+  std::array<int, 4> counts = room.PhonesPerTeam();
+  counts[0] += TeamSessions() - room.TeamPhones();
   for (int i = 0; i < 4; ++i) perTeam[i] = counts[i];
 }
 
-std::string Server::Impl::TeamsMessage() const {
-  std::string message = "{\"kind\":\"teams\",\"teams\":[";
-  for (int team = 1; team <= 3; ++team) {
-    if (!TeamOffered(team)) continue;
-    if (team > 1) message += ",";
-    message += "{\"team\":" + std::to_string(team) + ",\"name\":" + JsonString(teamName[team]) + "}";
-  }
-  return message + "]}";
-}
-
-void Server::Impl::Broadcast(const std::string& message) {
-  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    phone->Send(message);
-  }
-}
-
-void Server::Impl::Buzz(int phoneId, int team, double phoneMs) {
-  order.Add(phoneId, team, phoneMs, NowMs());
-  ScheduleRelease();
-}
-
 void Server::Impl::ScheduleRelease() {
-  for (const HeldPress& press : order.Release(NowMs())) {
-    // A team without a key (setup has not reached it) cannot buzz.
-    if (teamKey[press.team].empty()) continue;
-    presses.Put(press.team);
-    // The order of the race for the moderator: each team's first press after the clue showed.
-    const bool known = std::any_of(race.begin(), race.end(),
-                                   [&](const auto& entry) { return entry.first == press.team; });
-    if (raceOpen && !known) {
-      race.emplace_back(press.team, press.madeMs);
-      std::stable_sort(race.begin(), race.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
-      Publish(false);
-    }
-  }
-  const auto due = order.NextReleaseMs();
+  const auto due = room.ReleasePresses(NowMs());
   if (!due) return;
   releaseTimer.expires_at(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double, std::milli>(*due)));
@@ -498,12 +455,7 @@ void Server::Impl::ScheduleRelease() {
 }
 
 void Server::Impl::Ping() {
-  char message[64];
-  std::snprintf(message, sizeof message, "{\"kind\":\"ping\",\"t\":%.1f}", NowMs());
-  ++pingRound;
-  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    if (phone->Pongs() < kSettlingPings || pingRound % kSettledPingRounds == 0) phone->Send(message);
-  }
+  room.Ping(NowMs());
   pingTimer.expires_after(kPingEvery);
   pingTimer.async_wait([self = shared_from_this()](beast::error_code error) {
     if (!error) self->Ping();
@@ -517,193 +469,17 @@ void Server::Impl::CloseAll() {
   }
   releaseTimer.cancel();
   pingTimer.cancel();
-  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    phone->Close(websocket::close_code::going_away);
-  }
-  for (const auto& [id, moderator] : std::map(moderators)) {
-    moderator->Close(websocket::close_code::going_away);
+  for (const auto& [id, session] : std::map(sessions)) {
+    session->Close(websocket::close_reason(static_cast<websocket::close_code>(kCloseEnded.code), std::string(kCloseEnded.reason)));
   }
   auto closers = requestClosers;
   for (auto& [id, close] : closers) close();
 }
 
 void Server::Impl::CutAll() {
-  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    phone->Drop();
-  }
-  for (const auto& [id, moderator] : std::map(moderators)) moderator->Drop();
+  for (const auto& [id, session] : std::map(sessions)) session->Drop();
   auto closers = requestClosers;
   for (auto& [id, close] : closers) close();
-}
-
-namespace {
-
-// A banner of three lines of ten as one line of words.
-std::string BannerWords(const std::string& banner) {
-  std::string words;
-  bool blank = true;
-  for (char c : banner) {
-    if (c == ' ') {
-      blank = true;
-      continue;
-    }
-    if (blank && !words.empty()) words += ' ';
-    blank = false;
-    words += c;
-  }
-  return words;
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
-std::string Server::Impl::ScoresMessage() const {
-  std::string message = "{\"kind\":\"scores\",\"scores\":[";
-  for (int team = 1; team <= teamCount && team <= 3; ++team) {
-    if (team > 1) message += ",";
-    message += "{\"team\":" + std::to_string(team) + ",\"name\":" + JsonString(teamName[team]) +
-               ",\"score\":" + std::to_string(scorebook.Score(team)) + "}";
-  }
-  return message + "]}";
-}
-
-std::string Server::Impl::ModeratorState() const {
-  std::string m = "{\"kind\":\"state\",\"board\":" + JsonString(boardName) + ",\"round\":\"" +
-                  (boardName.empty() ? "" : doubleValues ? "double" : "single") + "\"";
-  m += ",\"clue\":{\"kind\":\"" + clue.kind + "\",\"category\":" + JsonString(clue.category) +
-       ",\"value\":" + std::to_string(clue.value) + ",\"clue\":" + JsonString(clue.clue) +
-       ",\"response\":" + JsonString(clue.response) + "}";
-  m += ",\"named\":" + std::to_string(named) + ",\"order\":[";
-  for (std::size_t i = 0; i < race.size(); ++i) {
-    char entry[64];
-    std::snprintf(entry, sizeof entry, "%s{\"team\":%d,\"gapMs\":%.0f}", i ? "," : "",
-                  race[i].first, race[i].second - race.front().second);
-    m += entry;
-  }
-  m += "],\"teams\":[";
-  for (int team = 1; team <= teamCount && team <= 3; ++team) {
-    if (team > 1) m += ",";
-    m += "{\"team\":" + std::to_string(team) + ",\"name\":" + JsonString(teamName[team]) +
-         ",\"score\":" + std::to_string(scorebook.Score(team)) +
-         ",\"wager\":" + std::to_string(scorebook.WagerOf(team)) +
-         ",\"maxWager\":" + std::to_string(scorebook.MaxWager(team)) +
-         ",\"scored\":" + (scorebook.Scored(team) ? "true" : "false") + "}";
-  }
-  return m + "],\"undo\":" + std::to_string(scorebook.UndoSteps()) + "}";
-}
-
-void Server::Impl::Publish(bool scores) {
-  // The host's copy first, so that whoever hears of a change from a phone finds it there too.
-  std::function<void()> changed;
-  if (scores) {
-    std::vector<TeamScore> now;
-    for (int team = 1; team <= teamCount && team <= 3; ++team) {
-      now.push_back({team, teamName[team], scorebook.Score(team)});
-    }
-    std::lock_guard<std::mutex> hold(shared->lock);
-    const bool same =
-        shared->scores.size() == now.size() &&
-        std::equal(now.begin(), now.end(), shared->scores.begin(), [](const auto& a, const auto& b) {
-          return a.team == b.team && a.name == b.name && a.score == b.score;
-        });
-    if (!same) {
-      shared->scores = std::move(now);
-      changed = shared->changed;
-    }
-  }
-  const std::string state = ModeratorState();
-  for (const auto& [id, moderator] : std::map(moderators)) moderator->Send(state);
-  if (scores && scoring) Broadcast(ScoresMessage());
-  if (changed) changed();
-}
-
-void Server::Impl::Heard(const GameEvent& event) {
-  switch (event.kind) {
-    case GameEvent::Kind::TeamKeyAsked:
-      // A new setup: a new game, a new scorebook.
-      if (event.team == 1) {
-        scorebook.Reset();
-        boardName.clear();
-        clue = ClueCard{};
-        race.clear();
-        raceOpen = false;
-        named = 0;
-      }
-      break;
-    case GameEvent::Kind::RoundStart:
-      boardName = event.board;
-      doubleValues = event.doubleValues;
-      clue = ClueCard{};
-      scorebook.CloseClue();
-      break;
-    case GameEvent::Kind::CellOpened:
-      clue.kind = event.dailyDouble ? "dd" : "plain";
-      clue.category = Trimmed(event.category);
-      clue.value = event.value;
-      clue.clue = BannerWords(event.text);
-      clue.response = answers.Response(boardName, event.column, event.row, event.text);
-      scorebook.OpenClue(event.value, event.dailyDouble, doubleValues ? 1000 : 500);
-      break;
-    case GameEvent::Kind::AnswerShown:
-      raceOpen = true;
-      race.clear();
-      named = 0;
-      return Publish(false);
-    case GameEvent::Kind::Final:
-      clue = ClueCard{};
-      clue.kind = "final";
-      clue.category = "FINAL";
-      clue.clue = BannerWords(event.text);
-      clue.response = answers.FinalResponse(boardName, event.text);
-      scorebook.OpenFinal();
-      break;
-    case GameEvent::Kind::GameOver:
-      clue = ClueCard{};
-      scorebook.CloseClue();
-      break;
-    default:
-      return;
-  }
-  raceOpen = false;
-  race.clear();
-  named = 0;
-  Publish(true);
-}
-
-void Server::Impl::Moderate(PhoneSession& moderator, const ModeratorMessage& message) {
-  std::string refused;
-  switch (message.kind) {
-    case ModeratorMessage::Kind::Right:
-    case ModeratorMessage::Kind::Wrong:
-    case ModeratorMessage::Kind::Wager:
-    case ModeratorMessage::Kind::Score:
-      if (message.team > std::max(teamCount, 0)) {
-        refused = "team " + std::to_string(message.team) + " does not play";
-        break;
-      }
-      if (message.kind == ModeratorMessage::Kind::Right) refused = scorebook.Right(message.team);
-      if (message.kind == ModeratorMessage::Kind::Wrong) refused = scorebook.Wrong(message.team);
-      if (message.kind == ModeratorMessage::Kind::Wager) {
-        refused = scorebook.Wager(message.team, message.amount);
-      }
-      if (message.kind == ModeratorMessage::Kind::Score) {
-        refused = scorebook.SetScore(message.team, message.amount);
-      }
-      break;
-    case ModeratorMessage::Kind::Undo:
-      if (!scorebook.Undo()) refused = "nothing to undo";
-      break;
-  }
-  if (!refused.empty()) {
-    moderator.Send("{\"kind\":\"note\",\"text\":" + JsonString(refused) + "}");
-    return;
-  }
-  Publish(message.kind != ModeratorMessage::Kind::Wager);
 }
 
 std::string ModeratorLink(const std::string& page, const std::string& key) {
@@ -718,6 +494,7 @@ Server::~Server() { Stop(); }
 std::string Server::Start(const ServerOptions& options) {
   Stop();
   impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles);
+  impl_->Begin();
   Impl& s = *impl_;
   if (options.roomCode.empty()) {
     std::random_device seed;
@@ -834,40 +611,27 @@ unsigned short Server::Port() const { return impl_ ? impl_->port : 0; }
 void Server::SetTeamCount(int count) {
   if (!impl_) return;
   net::post(impl_->io, [s = impl_, count] {
-    s->teamCount = count;
-    for (const auto& phone : s->phones) {
-      if (!s->TeamOffered(phone->Team())) phone->LeaveTeam();
-    }
+    s->room.SetTeamCount(count);
     s->CountPhones();
-    s->Broadcast(s->TeamsMessage());
-    s->Publish(true);
   });
 }
 
-void Server::SetTeam(int team, const std::string& key, const std::string& name) {
-  if (!impl_ || team < 1 || team > 3) return;
-  net::post(impl_->io, [s = impl_, team, key, name] {
-    s->teamKey[team] = key;
-    s->teamName[team] = name;
-    s->Broadcast(s->TeamsMessage());
-    s->Publish(true);
-  });
+void Server::SetTeam(int team, const std::string& name) {
+  if (!impl_) return;
+  net::post(impl_->io, [s = impl_, team, name] { s->room.SetTeam(team, name); });
 }
 
 void Server::TeamNamed(int team) {
   if (!impl_) return;
-  net::post(impl_->io, [s = impl_, team] {
-    for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(s->phones.begin(), s->phones.end())) {
-      if (phone->Team() == team) phone->Send("{\"kind\":\"first\"}");
-    }
-    s->named = team;
-    s->Publish(false);
-  });
+  GameEvent named;
+  named.kind = GameEvent::Kind::TeamNamed;
+  named.team = team;
+  Heard(named);
 }
 
 void Server::Heard(const GameEvent& event) {
   if (!impl_) return;
-  net::post(impl_->io, [s = impl_, event] { s->Heard(event); });
+  net::post(impl_->io, [s = impl_, event] { s->room.Heard(event); });
 }
 
 std::vector<TeamScore> Server::Scores() const {

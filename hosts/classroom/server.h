@@ -1,10 +1,12 @@
-// The classroom server: HTTP and WebSocket on one port, IPv4 and IPv6, on a thread of its own.
-// It serves only its own built-in pages; a phone joins with the room code, picks a playing
-// team and sends presses, which the fair order hands to the press queue for the game's host.
-// The teacher's phone joins with the moderator's key instead: it follows the game (the clue,
-// the expected response, the order of the presses) and keeps the score, which every phone
-// shows. The game's thread only posts to it: the teams, the team named and the game's events;
-// nothing else of the game is reachable from the network, and nothing is kept once it stops.
+// The classroom server: the transport (HTTP and WebSocket on one port, IPv4 and IPv6, on a
+// thread of its own) around the room (hosts/classroom/room.h), which holds every rule of who
+// may say what. It serves only its own built-in pages; a phone joins with the room code, picks
+// a playing team and presses while the buzz-in is open; the fair order hands the presses to
+// the press queue for the game's host. The teacher's phone joins with the moderator's key
+// instead: it follows the game (the clue, the expected response, the order of the presses) and
+// keeps the score, which every phone shows. The game's thread only posts to it: the teams and
+// the game's events; nothing else of the game is reachable from the network, and nothing is
+// kept once it stops.
 #pragma once
 #include <array>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "app/events.h"
 #include "hosts/classroom/press_queue.h"
+#include "hosts/classroom/protocol.h"
 
 namespace classroom {
 
@@ -28,13 +31,6 @@ struct ServerOptions {
   // The teachers' board files the game read at start, for the expected responses of their
   // boards (the built-in boards' are built in).
   std::vector<std::string> teacherBoardFiles;
-};
-
-// One playing team's score, as the moderator keeps it.
-struct TeamScore {
-  int team;          // 1-3
-  std::string name;  // "" until setup names the team
-  long score;
 };
 
 // The moderator's link: "PAGE/M/KEY" for a page address "http://ADDRESS:PORT".
@@ -62,12 +58,14 @@ class Server {
 
   // From the game's thread. How many teams play (0: not known yet, every number is offered).
   void SetTeamCount(int count);
-  // Team `team` (1-3) has its key and name: its phones can buzz from now on.
-  void SetTeam(int team, const std::string& key, const std::string& name);
-  // The game named `team`: its phones show it.
+  // Team `team` (1-3) has its key and name: its phones can buzz from now on (as its TeamSet
+  // event tells; for a server started afresh).
+  void SetTeam(int team, const std::string& name);
+  // The game named `team`: its phones show it (as its TeamNamed event tells).
   void TeamNamed(int team);
-  // Any of the game's events, for the moderator's phone (the round, the clue opened and shown,
-  // the Final, the game over; a new setup starts a new scorebook). A copy is posted.
+  // Any of the game's events (the teams set, the buzz-in open and closed, the team named, and
+  // for the moderator's phone the round, the clue opened and shown, the Final, the game over;
+  // a new setup starts a new scorebook). A copy is posted.
   void Heard(const GameEvent& event);
 
   // The playing teams' names and scores (none before setup says how many play). Safe from any

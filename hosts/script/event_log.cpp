@@ -42,6 +42,8 @@ std::string EventLine(const GameEvent& event, long tick) {
     case GameEvent::Kind::Final:
       field("text", QuoteText(event.text));
       break;
+    case GameEvent::Kind::BuzzInOpen:
+    case GameEvent::Kind::BuzzInClosed:
     case GameEvent::Kind::GameOver:
       break;
   }

@@ -56,9 +56,9 @@ int main() {
     return 1;
   }
   server.SetTeamCount(3);
-  server.SetTeam(1, "A", "ALPHA");
-  server.SetTeam(2, "B", "BETA");
-  server.SetTeam(3, "C", "GAMMA");
+  server.SetTeam(1, "ALPHA");
+  server.SetTeam(2, "BETA");
+  server.SetTeam(3, "GAMMA");
   {
     std::lock_guard<std::mutex> hold(printing);
     std::cout << "ready " << server.Port() << " " << server.ModeratorKey() << " "

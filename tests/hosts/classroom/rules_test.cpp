@@ -1,5 +1,5 @@
-// The rules of a phone's connection without the network: the messages a phone may send, the
-// wrong-code limit per address, the flood throttle, the team names as JSON and the press queue.
+// The rules of a phone's connection without the network: the wrong-code limit per address, the
+// flood throttle, the moderator's key, the rejoin tokens and the press queue.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -13,33 +13,6 @@
 
 namespace classroom {
 namespace {
-
-TEST(PhoneMessages, TheThreeKindsAreRead) {
-  auto team = ParsePhoneMessage("team 2");
-  ASSERT_TRUE(team);
-  EXPECT_EQ(team->kind, PhoneMessage::Kind::Team);
-  EXPECT_EQ(team->team, 2);
-  auto buzz = ParsePhoneMessage("buzz 12345.6");
-  ASSERT_TRUE(buzz);
-  EXPECT_EQ(buzz->kind, PhoneMessage::Kind::Buzz);
-  EXPECT_DOUBLE_EQ(buzz->phoneMs, 12345.6);
-  auto pong = ParsePhoneMessage("pong 1000.0 77");
-  ASSERT_TRUE(pong);
-  EXPECT_EQ(pong->kind, PhoneMessage::Kind::Pong);
-  EXPECT_DOUBLE_EQ(pong->serverMs, 1000.0);
-  EXPECT_DOUBLE_EQ(pong->phoneMs, 77);
-}
-
-TEST(PhoneMessages, AnythingElseIsRefused) {
-  const std::vector<std::string> refused = {
-       "", "team", "team 0", "team 4", "team 12", "team  1", "team 1 ", "TEAM 1", "buzz",
-        "buzz -5", "buzz 1e9", "buzz 1.2.3", "buzz .5", "buzz 5.", "buzz nan", "buzz inf",
-        "buzz 12345678901234567", "pong 1", "pong 1 2 3", "key A", "quit", "score 1 100",
-        "team 1\n", std::string("team 1\0", 7), "buzz " + std::string(60, '1')};
-  for (const std::string& text : refused) {
-    EXPECT_FALSE(ParsePhoneMessage(text)) << "'" << text << "'";
-  }
-}
 
 TEST(WrongCodes, AFewAreForgivenThenTheAddressWaitsLongerEachTime) {
   WrongCodeLimit limit;
@@ -100,39 +73,6 @@ TEST(RoomCode, FourDigitsThatChange) {
   EXPECT_GT(codes.size(), 40u);
 }
 
-TEST(ModeratorMessages, TheFiveKindsAreReadAndNothingElse) {
-  struct Case {
-    const char* text;
-    ModeratorMessage::Kind kind;
-    int team;
-    long amount;
-  };
-  using K = ModeratorMessage::Kind;
-  for (const Case& c : std::vector<Case>{{"right 1", K::Right, 1, 0},
-                                         {"wrong 3", K::Wrong, 3, 0},
-                                         {"wager 2 1000", K::Wager, 2, 1000},
-                                         {"score 1 -300", K::Score, 1, -300},
-                                         {"score 3 9999999", K::Score, 3, 9999999},
-                                         {"undo", K::Undo, 0, 0}}) {
-    const auto message = ParseModeratorMessage(c.text);
-    ASSERT_TRUE(message) << c.text;
-    EXPECT_EQ(message->kind, c.kind) << c.text;
-    EXPECT_EQ(message->team, c.team) << c.text;
-    EXPECT_EQ(message->amount, c.amount) << c.text;
-  }
-  for (const char* text :
-       {"", "undo ", "right", "right 0", "right 4", "right 1 100", "wrong x", "wager 1 -5",
-        "wager 1", "score 1 12345678", "score 1 --3", "score 1 -", "score 1 1.5", "Right 1",
-        "buzz 100.0", "team 1", "pong 1 2", "right  1"}) {
-    EXPECT_FALSE(ParseModeratorMessage(text)) << "'" << text << "'";
-  }
-  EXPECT_FALSE(ParseModeratorMessage("undo" + std::string(kMaxPhoneMessageBytes, ' ')));
-  // And a team phone's rules know none of the moderator's messages.
-  for (const char* text : {"right 1", "wrong 2", "wager 1 100", "score 1 5", "undo"}) {
-    EXPECT_FALSE(ParsePhoneMessage(text)) << text;
-  }
-}
-
 TEST(ModeratorKey, LongRandomNotTheRoomCodeAndCheckedWhole) {
   std::set<std::string> keys;
   for (int i = 0; i < 20; ++i) {
@@ -155,10 +95,30 @@ TEST(ModeratorKey, LongRandomNotTheRoomCodeAndCheckedWhole) {
   EXPECT_FALSE(IsModeratorKey(oneOff, key));
 }
 
-TEST(JsonString, QuotesBackslashesAndBytesOutsideAscii) {
-  EXPECT_EQ(JsonString("OWLS"), "\"OWLS\"");
-  EXPECT_EQ(JsonString("A\"B\\C"), "\"A\\\"B\\\\C\"");
-  EXPECT_EQ(JsonString(std::string("\x08</\xC9", 4)), "\"\\u0008</\\u00c9\"");
+TEST(RejoinTokens, RandomBoundToTheirTeamAndCheckedWhole) {
+  RejoinTokens tokens;
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) {
+    const std::string token = tokens.Issue(1 + i % 3);
+    ASSERT_EQ(token.size(), RejoinTokens::kLength);
+    for (char c : token) {
+      ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') << token;
+    }
+    EXPECT_EQ(tokens.TeamOf(token), 1 + i % 3);
+    seen.insert(token);
+  }
+  EXPECT_EQ(seen.size(), 50u);
+  const std::string token = *seen.begin();
+  std::string oneOff = token;
+  oneOff[10] = oneOff[10] == 'A' ? 'B' : 'A';
+  for (const std::string& wrong : {oneOff, token.substr(0, 21), token + "A", std::string()}) {
+    EXPECT_FALSE(tokens.TeamOf(wrong)) << "'" << wrong << "'";
+  }
+  // The table is bounded: the oldest tokens make room.
+  RejoinTokens few;
+  const std::string oldest = few.Issue(2);
+  for (std::size_t i = 0; i < RejoinTokens::kMaxTokens; ++i) few.Issue(3);
+  EXPECT_FALSE(few.TeamOf(oldest));
 }
 
 TEST(PressQueue, InOrderWakesOnEveryPressAndDropsPastItsSize) {

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
       const std::string again = server.Start(options);
       if (!again.empty()) std::cout << "restart failed: " << again << std::endl;
       server.SetTeamCount(game.teamCount);
-      for (const GameEvent& team : memory.teams) server.SetTeam(team.team, team.key, team.name);
+      for (const GameEvent& team : memory.teams) server.SetTeam(team.team, team.name);
       h.At([] {});
     } else if (command == "picture") {
       WritePicture(rest, server.Scores());
