@@ -11,7 +11,7 @@ namespace classroom {
 struct InterfaceAddress {
   std::string interfaceName;  // "wlan0", "eth0", "docker0"
   std::string address;        // "192.168.1.23", "fd00::2" (no zone)
-  bool up = true;
+  bool up = true;             // switched on and connected (a cable in, a Wi-Fi joined)
   bool loopback = false;      // the interface is the computer's own loopback
   bool pointToPoint = false;  // a tunnel, as a VPN makes
 };

@@ -28,7 +28,7 @@ std::vector<InterfaceAddress> NetworkInterfaceAddresses() {
     InterfaceAddress entry;
     entry.interfaceName = i->ifa_name != nullptr ? i->ifa_name : "";
     entry.address = text;
-    entry.up = (i->ifa_flags & IFF_UP) != 0;
+    entry.up = (i->ifa_flags & IFF_UP) != 0 && (i->ifa_flags & IFF_RUNNING) != 0;
     entry.loopback = (i->ifa_flags & IFF_LOOPBACK) != 0;
     entry.pointToPoint = (i->ifa_flags & IFF_POINTOPOINT) != 0;
     found.push_back(entry);
