@@ -39,20 +39,24 @@ void FrameWithHeading(int top, int left, int bottom, int right, const std::strin
   At(top, left + 2, " " + heading + " ");
 }
 
-// The words of `text` in lines of at most `width` characters.
+// The words of `text` in lines of at most `width` characters (a longer word is cut).
 std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
   std::string line;
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t space = text.find(' ', at);
-    const std::string word = text.substr(at, space == std::string::npos ? std::string::npos
-                                                                        : space - at);
+    std::string word = text.substr(at, space == std::string::npos ? std::string::npos
+                                                                  : space - at);
     at = space == std::string::npos ? text.size() : space + 1;
     if (word.empty()) continue;
     if (!line.empty() && line.size() + 1 + word.size() > width) {
       lines.push_back(line);
       line.clear();
+    }
+    while (line.empty() && word.size() > width) {
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
     }
     line += (line.empty() ? "" : " ") + word;
   }

@@ -133,6 +133,27 @@ void ExpectNoPhonesScreen(const RoomOpening& room, const std::vector<std::string
   EXPECT_EQ(screens.game, KeyboardGameFirstScreen()) << "the keyboard game follows";
 }
 
+// The reason in the frame, however long its words: the frame's right edge stays whole.
+TEST(OpenRoom, ALongReasonStaysInItsFrame) {
+  RoomOpening room;
+  room.whyNoPhones = "cannot listen on " + std::string(70, 'x') + " port 8700: " +
+                     std::string(20, 'y');
+  const Screens screens = NoPhonesThenTheGame(room);
+  const std::string shown = Joined(screens.shown);
+  EXPECT_NE(shown.find(std::string(62, 'x')), std::string::npos) << shown;
+  EXPECT_NE(shown.find(std::string(20, 'y')), std::string::npos) << shown;
+  int edges = 0;
+  for (const std::string& row : screens.shown) {
+    const std::size_t left = row.find("\u2551");  // ║
+    if (left == std::string::npos) continue;
+    ++edges;
+    const std::size_t right = row.find("\u2551", left + 1);
+    ASSERT_NE(right, std::string::npos) << row;
+    EXPECT_EQ(row.find_first_not_of(' ', right + 3), std::string::npos) << row;
+  }
+  EXPECT_GE(edges, 6) << shown;
+}
+
 TEST(OpenRoom, ThePrivateNetworkShownTheOthersOnTheTerminal) {
   PressQueue presses;
   Server server(presses);
