@@ -642,37 +642,56 @@ std::string Server::Start(const ServerOptions& options) {
   }
   s.moderatorKey = options.moderatorKey.empty() ? MakeModeratorKey() : options.moderatorKey;
 
-  std::string firstError;
+  // Every address asked for must listen: a port held on one family by another program would
+  // send the phones of that family to it. Only a family this computer lacks is left out.
+  std::string failure;
+  std::string lacking;
+  std::vector<std::string> taken;  // "IPv4", "IPv6": where another program holds the port
   unsigned short port = options.port;
   for (const std::string& text : options.addresses) {
     beast::error_code error;
     const auto address = net::ip::make_address(text, error);
     if (error) {
-      if (firstError.empty()) firstError = "'" + text + "' is not an address";
+      if (failure.empty()) failure = "'" + text + "' is not an address";
       continue;
     }
     auto acceptor = std::make_unique<tcp::acceptor>(s.io);
     const tcp::endpoint endpoint(address, port);
     acceptor->open(endpoint.protocol(), error);
+    if (error == net::error::address_family_not_supported) {
+      if (lacking.empty()) lacking = "this computer cannot listen on " + text;
+      continue;
+    }
     if (!error && address.is_v6()) acceptor->set_option(net::ip::v6_only(true), error);
     if (!error) acceptor->set_option(net::socket_base::reuse_address(true), error);
     if (!error) acceptor->bind(endpoint, error);
     if (!error) acceptor->listen(net::socket_base::max_listen_connections, error);
-    if (error) {
-      if (firstError.empty()) {
-        firstError = error == net::error::address_in_use
-                         ? "port " + std::to_string(port) + " is taken by another program"
-                         : error.message();
-      }
+    const std::string portText = "port " + std::to_string(port);
+    if (error == net::error::address_in_use) {
+      const std::string family = address.is_v6() ? "IPv6" : "IPv4";
+      if (std::find(taken.begin(), taken.end(), family) == taken.end()) taken.push_back(family);
       continue;
     }
+    if (error && failure.empty()) {
+      failure = error == net::error::access_denied
+                    ? portText + " is not open to this program (ports below 1024 need the "
+                                 "administrator)"
+                    : "cannot listen on " + text + " " + portText + ": " + error.message();
+    }
+    if (error) continue;
     port = acceptor->local_endpoint().port();  // a port 0 asked for is now the same for all
     s.acceptors.push_back(std::move(acceptor));
   }
-  if (s.acceptors.empty()) {
+  if (!taken.empty()) {
+    failure = "port " + std::to_string(port) + " is taken by another program on " + taken[0] +
+              (taken.size() > 1 ? " and " + taken[1] : "") + " (another copy of QUIBBLEX?)";
+  }
+  if (failure.empty() && s.acceptors.empty()) {
+    failure = lacking.empty() ? "no address to listen on" : lacking;
+  }
+  if (!failure.empty()) {
     impl_.reset();
-    return "no phones this time: the classroom network cannot start (" +
-           (firstError.empty() ? std::string("no address to listen on") : firstError) + ")";
+    return failure;
   }
   s.port = port;
   for (auto& acceptor : s.acceptors) s.Accept(*acceptor);

@@ -44,8 +44,10 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Starts listening and the server's thread. Returns "" on success, or the one line that says
-  // why there are no phones this time (the port is taken, no network).
+  // Starts listening on every address of the options and the server's thread. Returns "" on
+  // success, or why phones cannot join (e.g. "port 8700 is taken by another program on IPv4
+  // (another copy of QUIBBLEX?)"), with nothing listening: one address family taken is enough.
+  // Only a family this computer does not have at all is left out.
   std::string Start(const ServerOptions& options);
   // Closes every connection (the phones hear that the game has ended) and forgets everything;
   // also done by the destructor.

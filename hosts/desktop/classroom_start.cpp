@@ -14,6 +14,7 @@
 #include "hosts/classroom/game_bridge.h"
 #include "hosts/classroom/join_screen.h"
 #include "hosts/classroom/local_address.h"
+#include "hosts/classroom/open_room.h"
 #include "hosts/classroom/server.h"
 #include "pc/machine.h"
 
@@ -30,6 +31,19 @@ void ShowScoresInSideBars(pc::SdlHost& host, const Scores& scores) {
   host.SetSideBarLines(pc::TeamScoreLines(teams));
 }
 
+// Phones cannot join: the window says why before the setup (a teacher who started the game
+// from the desktop's menu sees no terminal), then the game runs as without --classroom.
+int RunWithoutPhones(pc::SdlHost& host, const classroom::RoomOpening& room) {
+  try {
+    if (host.ColorGraphicsAvailable()) {
+      classroom::ShowNoPhonesScreen(host, room.whyNoPhones, room.whatToDo);
+    }
+  } catch (const pc::HostClosed&) {
+    return 0;  // the window was closed on that screen
+  }
+  return RunQuibblex(host);
+}
+
 }  // namespace
 
 int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) {
@@ -40,20 +54,11 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
   presses.SetWake([] { pc::SdlHost::WakeFromAnyThread(); });
   classroom::ServerOptions options;
   options.port = static_cast<unsigned short>(gameOptions.classroomPort);
-  const std::string failure = server.Start(options);
-  if (!failure.empty()) {
-    std::cerr << "quibblex: " << failure << std::endl;
-    return RunQuibblex(host);
-  }
-  std::string address = classroom::LocalNetworkAddress();
-  if (address.empty()) address = "127.0.0.1";
-  const std::string page = classroom::PageAddress(address, server.Port());
-  const classroom::JoinScreenText join{page, server.RoomCode(),
-                                       classroom::ModeratorLink(page, server.ModeratorKey())};
-  std::cerr << "quibblex: phones as buzzers: open " << join.page << " and enter the room code "
-            << join.code << std::endl;
-  std::cerr << "quibblex: the moderator's phone (teacher only, keep it private): open "
-            << join.moderator << std::endl;
+  const classroom::RoomOpening room =
+      classroom::OpenRoom(server, options, classroom::NetworkInterfaceAddresses());
+  for (const std::string& line : room.terminalLines) std::cerr << "quibblex: " << line << std::endl;
+  if (!room.whyNoPhones.empty()) return RunWithoutPhones(host, room);
+  const classroom::JoinScreenText& join = room.join;
   host.SetWindowTitle("QUIBBLEX - phones: " + join.page + " - room code " + join.code);
   host.SetExtraInput([&bridge] { bridge.DeliverPresses(pc::M().keyboard); });
   pc::AddGameEventListener(&bridge);

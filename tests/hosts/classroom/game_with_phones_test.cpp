@@ -21,6 +21,7 @@
 #include "hosts/classroom/server.h"
 #include "hosts/script/headless_host.h"
 #include "hosts/script/screen_text.h"
+#include "pc/codepage.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "tests/hosts/classroom/phone_client.h"
@@ -309,7 +310,17 @@ TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
     return false;
   };
   EXPECT_TRUE(holds(first, "http://192.0.2.10:8700"));
-  EXPECT_TRUE(holds(first, "Room code:  0815"));
+  EXPECT_TRUE(holds(first, "Room code:"));
+  // The code in big letters below it: four rows of half blocks, the ink over at least three.
+  const auto big = BigTextRows("0815");
+  ASSERT_EQ(big.size(), 4u);
+  for (std::size_t i = 0; i < big.size(); ++i) {
+    std::string row;
+    for (const char c : big[i]) row += pc::Cp437ToUtf8(static_cast<std::uint8_t>(c));
+    EXPECT_NE(first[9 + i].find(row), std::string::npos) << first[9 + i];
+  }
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(big[i].find_first_not_of(' '), std::string::npos);
+  EXPECT_GE(big.front().size(), 4u * 6) << "each digit several columns wide";
   EXPECT_TRUE(holds(first, "No team yet: 1 phone"));
   EXPECT_TRUE(holds(first, "Team 2:  0 phones"));
   EXPECT_TRUE(holds(later, "Team 2:  2 phones"));
