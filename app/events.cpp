@@ -1,6 +1,8 @@
 // The one listener of the game's events.
 #include "app/events.h"
 
+namespace game {
+
 namespace {
 
 GameEventListener* currentListener = nullptr;
@@ -28,3 +30,5 @@ const char* GameEventKindName(GameEvent::Kind kind) {
   }
   return "?";
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+namespace game {
+
 struct GameEvent {
   enum class Kind {
     TeamKeyAsked,  // setup asks team `team` for its key, one of the keys `text` offers
@@ -50,3 +52,5 @@ void TellGameEvent(const GameEvent& event);
 
 // The short name of an event's kind ("round", "cell", ...), as the scripted runner writes it.
 const char* GameEventKindName(GameEvent::Kind kind);
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "setup/setup.h"
 #include "sound/effects.h"
 
+namespace game {
+
 namespace {
 
 const char kFinalBanner[] = "  FINAL   QUIBBLEX !           ";  // the 31st character is not shown
@@ -39,3 +41,5 @@ void PlayFinal() {
   FinalMusic();
   WaitForSpace();
 }
+
+}  // namespace game

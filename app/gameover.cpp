@@ -11,6 +11,8 @@
 #include "gfx/gfx.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 const char kEndBanner[] = " QUIBBLEX     IS       OVER.  ";
@@ -85,3 +87,5 @@ void GameOverMenu() {
     }
   }
 }
+
+}  // namespace game

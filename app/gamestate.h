@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+
 struct KeyPress {
   std::string text;  // one character, or code 0 followed by the extended code
   std::int16_t firstCode = 0;
@@ -32,11 +34,14 @@ struct TextPanel {
   std::array<std::string, 13> lines;  // 1-12; line 0 is always empty
 };
 
+// The most teams a game has; teams count from 1.
+inline constexpr int kMaxTeams = 3;
+
 struct GameState {
   std::int16_t teamCount = 0;
-  std::array<std::string, 4> teamKey;   // [team 1-3]
+  std::array<std::string, kMaxTeams + 1> teamKey;   // [team 1-kMaxTeams]
   std::string allTeamKeys;
-  std::array<std::string, 4> teamName;  // [team 1-3]
+  std::array<std::string, kMaxTeams + 1> teamName;  // [team 1-kMaxTeams]
   std::int16_t clockOn = 0;
   std::int16_t clockMinutes = 0;
   float clockStart = 0;
@@ -62,3 +67,5 @@ void GetKey();
 void ForceKeyboardLocks();
 void SaveScreen();
 void RestoreScreen();
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "board/board.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 // The help window in screen coordinates, and its box outline two pixels inside it.
@@ -96,3 +98,5 @@ void HelpMenu() {
     }
   }
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "console/console.h"
 #include "pc/machine.h"
 
+namespace game {
+
 void GetKey() {
   std::string text;
   // Poll the keyboard; when nothing waits, rest at the host's idle point and look again.
@@ -28,3 +30,5 @@ void RestoreScreen() {
   pc::SetGraphicsColors(0, 1);
   CopyBufferToScreen(game.screenSave, 1);
 }
+
+}  // namespace game

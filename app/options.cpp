@@ -2,6 +2,8 @@
 #include "app/options.h"
 #include "pc/printablename.h"
 
+namespace game {
+
 const char kGameUsage[] =
     "usage: quibblex [--window] [--boards DIR] [--classroom[=PORT]] [FILE.board...]\n"
     "       quibblex --help | --version\n"
@@ -70,3 +72,5 @@ GameOptions ParseGameOptions(const std::vector<std::string>& arguments) {
   else if (version) options.action = StartAction::Version;
   return options;
 }
+
+}  // namespace game

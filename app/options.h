@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 enum class StartAction {
   Play,
   Help,        // print the usage on stdout, exit 0
@@ -29,3 +31,5 @@ GameOptions ParseGameOptions(const std::vector<std::string>& arguments);
 
 // The exit status of a bad command line.
 inline constexpr int kUsageErrorStatus = 2;
+
+}  // namespace game

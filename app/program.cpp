@@ -10,6 +10,8 @@
 #include "pc/machine.h"
 #include "setup/setup.h"
 
+namespace game {
+
 namespace {
 
 struct ScreenJump {
@@ -90,3 +92,5 @@ int RunQuibblex(pc::Host& host) {
     return 3;
   }
 }
+
+}  // namespace game

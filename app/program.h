@@ -5,6 +5,8 @@
 
 #include "pc/host.h"
 
+namespace game {
+
 // The screens that are entered and never return to their caller. Entering one unwinds the stack
 // to the top-level loop, which then runs it: a long session never grows the call stack, and
 // nothing of the screen that was left runs afterwards.
@@ -26,3 +28,5 @@ int RunQuibblex(pc::Host& host);
 
 // How the last RunQuibblex ended, for the scripted runner's summary line.
 const std::string& ProgramEndPlace();
+
+}  // namespace game

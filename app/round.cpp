@@ -12,6 +12,8 @@
 #include "pc/machine.h"
 #include "sound/effects.h"
 
+namespace game {
+
 namespace {
 
 // The lastCode of the latest key the board handled; it gives AdvanceCursor its direction.
@@ -195,3 +197,5 @@ void AdvanceCursor() {
   } while (CursorCellUsed() && totalSteps <= kAdvanceStepLimit);
   if (totalSteps > kAdvanceStepLimit) EnterScreen(Screen::GameOver);
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 // game-over menu, the help menu and its instructions, and the Final.
 #pragma once
 
+namespace game {
+
 [[noreturn]] void PlayRound();
 void StartRound();
 void DispatchBoardKey();
@@ -13,3 +15,5 @@ void PlayFinal();
 
 // Resets the round loop's own state (the last board key code) at program start.
 void ResetRoundLoop();
+
+}  // namespace game

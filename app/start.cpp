@@ -3,6 +3,8 @@
 
 #include "app/program.h"
 
+namespace game {
+
 TeacherBoardsReport ReadBoardsAtStart(const StartBoards& boards, std::ostream& messages) {
   return LoadStartBoards(boards, messages);
 }
@@ -36,3 +38,5 @@ int StartQuibblex(const std::vector<std::string>& arguments, const HostStart& st
   const std::unique_ptr<pc::Host> host = start.makeHost(options);
   return start.run ? start.run(*host, options) : RunQuibblex(*host);
 }
+
+}  // namespace game

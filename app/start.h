@@ -13,6 +13,8 @@
 #include "board/teacherboards.h"
 #include "pc/host.h"
 
+namespace game {
+
 // How a host is started.
 struct HostStart {
   // The program's version, for --version ("quibblex VERSION").
@@ -41,3 +43,5 @@ TeacherBoardsReport ReadBoardsAtStart(const StartBoards& boards, std::ostream& m
 // `err` for refusals and the boards left out): the program's exit status.
 int StartQuibblex(const std::vector<std::string>& arguments, const HostStart& start,
                   std::ostream& out, std::ostream& err);
+
+}  // namespace game

@@ -13,9 +13,9 @@
 
 namespace {
 
-std::vector<BoardFileText> HundredBoards() {
-  std::vector<BoardFileText> files;
-  for (int n = 0; n < kMaxExtraBoards; ++n) {
+std::vector<game::BoardFileText> HundredBoards() {
+  std::vector<game::BoardFileText> files;
+  for (int n = 0; n < game::kMaxExtraBoards; ++n) {
     const std::string name = "B" + std::to_string(1000 + n);
     std::string text = "name: " + name + "\ndaily double: row 4, column 3\n";
     for (int c = 1; c <= 6; ++c) {
@@ -31,28 +31,28 @@ std::vector<BoardFileText> HundredBoards() {
 }
 
 void BM_LoadHundredTeacherBoards(benchmark::State& state) {
-  const std::vector<BoardFileText> files = HundredBoards();
+  const std::vector<game::BoardFileText> files = HundredBoards();
   for (auto _ : state) {
-    TeacherBoardsReport report = LoadTeacherBoardTexts(files);
+    game::TeacherBoardsReport report = game::LoadTeacherBoardTexts(files);
     benchmark::DoNotOptimize(report);
   }
   // The store of the extra boards: seven pieces of a 1,002-character record each.
-  state.counters["store_bytes"] = kMaxExtraBoards * kBoardRecordLength;
-  InstallExtraBoards({});
+  state.counters["store_bytes"] = game::kMaxExtraBoards * game::kBoardRecordLength;
+  game::InstallExtraBoards({});
 }
 BENCHMARK(BM_LoadHundredTeacherBoards)->Unit(benchmark::kMillisecond);
 
 void BM_BuildLastOfHundredExtraBoards(benchmark::State& state) {
-  LoadTeacherBoardTexts(HundredBoards());
-  ResetBoardLibrary();
-  for (int i = 0; i < kGlyphIndexEntries; ++i) ReadGlyphIndexEntry();
-  game.chosenBoard = static_cast<std::int16_t>(LibraryBoardCount() - 1);
+  game::LoadTeacherBoardTexts(HundredBoards());
+  game::ResetBoardLibrary();
+  for (int i = 0; i < game::kGlyphIndexEntries; ++i) game::ReadGlyphIndexEntry();
+  game::game.chosenBoard = static_cast<std::int16_t>(game::LibraryBoardCount() - 1);
   for (auto _ : state) {
-    RewindBoardLibrary();
-    BuildBoard();
-    benchmark::DoNotOptimize(game.board);
+    game::RewindBoardLibrary();
+    game::BuildBoard();
+    benchmark::DoNotOptimize(game::game.board);
   }
-  InstallExtraBoards({});
+  game::InstallExtraBoards({});
 }
 BENCHMARK(BM_BuildLastOfHundredExtraBoards);
 

@@ -15,7 +15,7 @@ namespace {
 // Two teams, no clock, no sound; the first board; every cell opened with Enter, passed with the
 // space bar at the buzz-in and at the prompt (the Daily Double panel takes one key more, so one
 // more round of keys is given; the game-over menu beeps at what is left over); then Q.
-void QueueWholeGame(pc::HeadlessHost& host) {
+void QueueWholeGame(hosts::script::HeadlessHost& host) {
   host.Key("2 q o w l s enter space z f o x e s enter space n n");
   host.Key("enter");
   for (int cell = 0; cell < 31; ++cell) host.Key("enter space space");
@@ -24,10 +24,10 @@ void QueueWholeGame(pc::HeadlessHost& host) {
 
 void BM_WholeGame(benchmark::State& state) {
   for (auto _ : state) {
-    pc::HeadlessHost host;
+    hosts::script::HeadlessHost host;
     QueueWholeGame(host);
-    pc::HeadlessHost::RunResult result = host.Run(RunQuibblex);
-    if (result.outcome != pc::HeadlessHost::Outcome::Ended || result.status != 0) {
+    hosts::script::HeadlessHost::RunResult result = host.Run(game::RunQuibblex);
+    if (result.outcome != hosts::script::HeadlessHost::Outcome::Ended || result.status != 0) {
       state.SkipWithError("the game did not end on Q");
       break;
     }
@@ -37,32 +37,32 @@ BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond);
 
 // A machine in graphics mode with the big letters loaded, for the single-step benchmarks.
 struct LoadedMachine {
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   LoadedMachine() {
     pc::PowerOn(host);
-    game = GameState{};
-    ResetBoardLibrary();
+    game::game = game::GameState{};
+    game::ResetBoardLibrary();
     pc::SetGraphicsMode();
-    LoadBigFont();
+    game::LoadBigFont();
   }
 };
 
 void BM_BuildLastBoard(benchmark::State& state) {
   LoadedMachine machine;
-  game.chosenBoard = kBoardCount - 1;
+  game::game.chosenBoard = game::kBoardCount - 1;
   for (auto _ : state) {
-    RewindBoardLibrary();
-    BuildBoard();
-    benchmark::DoNotOptimize(game.board);
+    game::RewindBoardLibrary();
+    game::BuildBoard();
+    benchmark::DoNotOptimize(game::game.board);
   }
 }
 BENCHMARK(BM_BuildLastBoard);
 
 void BM_ShowBanner(benchmark::State& state) {
   LoadedMachine machine;
-  game.bannerText = " QUIBBLEX     IS       OVER.  ";
+  game::game.bannerText = " QUIBBLEX     IS       OVER.  ";
   for (auto _ : state) {
-    ShowBanner();
+    game::ShowBanner();
     benchmark::DoNotOptimize(pc::VideoMemory());
   }
 }

@@ -52,10 +52,10 @@ void BM_RenderTextFrame(benchmark::State& state) {
   pc::PowerOn(host);
   pc::SetTextMode();
   for (int i = 0; i < 2000; ++i) pc::PrintText(std::string(1, char(32 + i % 200)), false);
-  pc::Frame frame;
+  hosts::Frame frame;
   bool blinkOn = false;
   for (auto _ : state) {
-    pc::RenderFrame(pc::M().video, blinkOn, frame);
+    hosts::RenderFrame(pc::M().video, blinkOn, frame);
     blinkOn = !blinkOn;
     benchmark::DoNotOptimize(frame.pixels.data());
   }
@@ -66,9 +66,9 @@ void BM_RenderGraphicsFrame(benchmark::State& state) {
   pc::PowerOn(host);
   pc::SetGraphicsMode();
   for (int i = 0; i < pc::kVideoMemoryBytes; ++i) pc::VideoMemory()[i] = std::uint8_t(i * 37);
-  pc::Frame frame;
+  hosts::Frame frame;
   for (auto _ : state) {
-    pc::RenderFrame(pc::M().video, true, frame);
+    hosts::RenderFrame(pc::M().video, true, frame);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+
 struct BoardContents;
 
 inline constexpr int kBoardCount = 8;
@@ -60,3 +62,5 @@ struct BoardResponses {
 // The responses of the board BuildBoard built last; empty ones when they are not known (a store
 // installed for tests, or before any board was built).
 const BoardResponses& BuiltBoardResponses();
+
+}  // namespace game

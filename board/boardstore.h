@@ -9,6 +9,8 @@
 
 #include "board/board.h"
 
+namespace game {
+
 inline constexpr int kBoardPieceCount = 7;
 inline constexpr std::array<int, kBoardPieceCount> kBoardPieceLengths = {102, 150, 150, 150,
                                                                          150, 150, 150};
@@ -49,3 +51,5 @@ struct ExtraBoard {
 void InstallExtraBoards(const std::vector<ExtraBoard>& boards);
 // The board step holds the set of extra boards from the list it shows to the board it builds.
 void HoldExtraBoards(bool hold);
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "board/boardstore.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kLeftX = 30, kRightX = 200, kTopY = 30, kBottomY = 190;
@@ -138,3 +140,5 @@ void BoardStep() {
   ChooseBoard();
   BuildBoard();
 }
+
+}  // namespace game

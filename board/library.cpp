@@ -13,6 +13,8 @@
 #include "console/console.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 const BoardStoreImage* activeStore = &kBuiltInBoardStore;
@@ -196,3 +198,5 @@ void InstallExtraBoards(const std::vector<ExtraBoard>& boards) {
     extras = std::move(set);
   }
 }
+
+}  // namespace game

@@ -22,6 +22,8 @@
 #include "board/source/boardsource.h"
 #include "pc/printablename.h"
 
+namespace game {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -443,3 +445,5 @@ TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& mes
   }
   return report;
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 
 #include "board/source/boardsource.h"
 
+namespace game {
+
 // Reads board file `file` into `text` with the game's guards: only a plain file is opened (a
 // pipe would wait for a writer, a device never end), and no more than one byte past the
 // largest board file is read, whatever its size said. The reason it cannot be read, or "".
@@ -106,3 +108,5 @@ std::string TeacherBoardFileNamed(const std::string& folder, const std::string& 
 // folder is not an error, and nothing is written when no board file was read and there is
 // nothing to tell.
 TeacherBoardsReport LoadStartBoards(const StartBoards& boards, std::ostream& messages);
+
+}  // namespace game

@@ -1,5 +1,7 @@
-# The game: every game folder in one library, qx_game, on the emulated PC (qx_pc). The game
-# folders call each other freely, so they build as one library rather than a circle of them.
+# The game: every game folder in one library, qx_game (namespace game), on the emulated PC
+# (qx_pc) and the board sources (qx_boardsource). The game folders call each other freely, so
+# they build as one library rather than a circle of them; they see the PC's headers and the
+# board sources', never a host's (cmake/layers.cmake).
 # The native and the browser build both take their lists from here.
 set(QX_GAME_FOLDERS app setup board gfx sound console)
 set(QX_BUILTIN_BOARDS Sample El_Math El_Sci Sec_Math Sec_Sci Sec_Vocb US_Hist Wld_Geog)
@@ -14,6 +16,7 @@ function(qx_game_library board_store_cpp)
   endforeach()
   add_library(qx_game STATIC ${srcs} ${board_store_cpp})
   target_link_libraries(qx_game PUBLIC qx_boardsource qx_pc)
+  qx_layer_includes(qx_game game)
 endfunction()
 
 # The built-in board store, compiled from the board sources by the board compiler (native

@@ -7,6 +7,8 @@
 #include "console/console.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 constexpr unsigned char kShadeCharacter = 176;  // light shade
@@ -129,3 +131,5 @@ void BWINDOW(std::int16_t& top, std::int16_t& left, std::int16_t& bottom, std::i
   shadow = 0;
   grow = 0;
 }
+
+}  // namespace game

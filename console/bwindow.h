@@ -6,7 +6,11 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+
 void BWINDOW(std::int16_t& top, std::int16_t& left, std::int16_t& bottom, std::int16_t& right,
              std::int16_t& style, std::int16_t& foreground, std::int16_t& background,
              std::int16_t& grow, std::int16_t& shadow, std::int16_t& titleColour,
              std::string& title, std::int16_t& page, std::int16_t& fast);
+
+}  // namespace game

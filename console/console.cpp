@@ -7,6 +7,8 @@
 
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 bool IsSmallLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
@@ -146,3 +148,5 @@ void CopyBufferToScreen(const ScreenBuffer& buffer, const std::int16_t& fast) {
   std::memcpy(memory, buffer.data(), kHalfBytes);
   std::memcpy(memory + pc::kOddRowsOffset, buffer.data() + kHalfBytes, kHalfBytes);
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+
 using ScreenBuffer = std::array<std::uint8_t, 16000>;
 
 void MakeTextAttribute(const std::int16_t& foreground, const std::int16_t& background,
@@ -23,3 +25,5 @@ void WriteScreenText(const std::string& text, const std::int16_t& row, const std
                      const std::int16_t& fast);
 void CopyScreenToBuffer(ScreenBuffer& buffer, const std::int16_t& fast);
 void CopyBufferToScreen(const ScreenBuffer& buffer, const std::int16_t& fast);
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "pc/machine.h"
 #include "sound/effects.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kLastShownSlot = 58;     // "Z"; slot 59 is never shown
@@ -81,3 +83,5 @@ void DrawBanner(const std::string& text, const BigFont& font) {
                     pc::Combine::Pset);
     }
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "gfx/gfx.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 // The machine's day: its clock goes back to 0 after 1,573,040 ticks, 86,399.853 seconds.
@@ -77,3 +79,5 @@ bool ShowMinutesLeft() {
   RestoreScreen();
   return false;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "setup/setup.h"
 #include "sound/effects.h"
 
+namespace game {
+
 namespace {
 
 constexpr std::int16_t kNameY = 180;
@@ -51,7 +53,7 @@ void TakeBuzzIn() {
     shown = game.teamName[3];
     nameX = kRightNameX;
   }
-  for (int team = 1; team <= 3; ++team) {
+  for (int team = 1; team <= kMaxTeams; ++team) {
     if (key == game.teamKey[team]) {
       GameEvent named;
       named.kind = GameEvent::Kind::TeamNamed;
@@ -64,3 +66,5 @@ void TakeBuzzIn() {
   DrawScaledText(shown, nameX, kNameY, 2, 1, 2);
   WaitForSpace();
 }
+
+}  // namespace game

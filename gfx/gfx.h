@@ -8,6 +8,8 @@
 
 #include "pc/machine.h"
 
+namespace game {
+
 struct BoardContents;
 
 // Big letters: slot k of the big font holds the letter of code 32 + k.
@@ -45,3 +47,5 @@ void ShowDailyDouble();
 // The line below the banner naming the cell's category and worth.
 void ShowCellWorth(const BoardContents& board, int column, int row, bool doubleValues);
 void TakeBuzzIn();
+
+}  // namespace game

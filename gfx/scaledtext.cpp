@@ -8,6 +8,8 @@
 #include "pc/machine.h"
 #include "pc/video.h"
 
+namespace game {
+
 namespace {
 
 constexpr std::uint8_t kTwoColourMode = 6;  // 640x200, eight pixels a byte
@@ -61,3 +63,5 @@ void DrawScaledText(const std::string& text, std::int16_t x, std::int16_t y,
     }
   }
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "setup/setup.h"
 #include "sound/effects.h"
 
+namespace game {
+
 namespace {
 
 const char kDailyDoubleBanner[] = "   THE      DAILY    DOUBLE ! ";
@@ -34,3 +36,5 @@ void ShowDailyDouble() {
   FlushKeyboard();  // keys typed during the banner, the sound or the pause cannot skip the panel
   ShowTextLines();
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "console/console.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 // Team keys on offer at the start: the capitals without H, K, M and P (which the board would
@@ -57,7 +59,7 @@ void AskTeamCount() {
                  "  How many teams will play? (1-3)          "});
   ShowTextPanel();
   game.teamCount = KeyTextValue(game.keyPress.text);
-  if (game.teamCount > 3 || game.teamCount < 1) game.teamCount = 3;
+  if (game.teamCount > kMaxTeams || game.teamCount < 1) game.teamCount = kMaxTeams;
 }
 
 void ChooseTeamKey(std::int16_t team, std::string& freeKeys) {
@@ -258,3 +260,5 @@ void RunSetup() {
 
   AskSound();
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string>
 
+namespace game {
+
 // Fills the text panel: its corner at `row`, `column`, the given lines as lines 1 to N (every
 // other line empty) and the width every panel has, the length of line 2 plus 2.
 void FillTextPanel(std::int16_t row, std::int16_t column,
@@ -15,3 +17,5 @@ void ShowTextPanel();
 void ShowTextLines();
 void WaitAnyKey();
 void WaitForSpace();
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "app/gamestate.h"
 #include "pc/machine.h"
 
+namespace game {
+
 namespace {
 
 bool SoundOn() { return game.soundSwitch == "ON"; }
@@ -87,3 +89,5 @@ void BuzzSound3() {
   pc::PlayTone(600, 3);
   pc::PlayTone(300, 5);
 }
+
+}  // namespace game

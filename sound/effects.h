@@ -1,6 +1,8 @@
 // The game's sound effects and tunes. Each plays only while the sound switch is exactly "ON".
 #pragma once
 
+namespace game {
+
 void CursorMoveSound();
 void BannerSound();
 void RoundStartSound();
@@ -10,3 +12,5 @@ void DailyDoubleSound();
 void BuzzSound1();
 void BuzzSound2();
 void BuzzSound3();
+
+}  // namespace game

@@ -333,7 +333,7 @@ void PushKey(SDL_Scancode scancode, SDL_Keycode sym) {
 // The game idles at its key wait for `seconds`, taking every key that comes; with `typing`, a
 // real key (X) is pressed every 100 ms (by another thread, as the window system would) and the
 // time until the game has it is kept.
-Phase RunGame(pc::SdlHost& host, double seconds, bool typing) {
+Phase RunGame(hosts::desktop::SdlHost& host, double seconds, bool typing) {
   Phase phase;
   std::atomic<bool> over{false};
   std::atomic<std::int64_t> pressedAtNs{0};
@@ -439,7 +439,7 @@ int main(int argc, char** argv) {
 namespace {
 
 int RunBench(const char* self, double seconds, int phoneCount) {
-  pc::SdlHost host(false);
+  hosts::desktop::SdlHost host(false);
   if (!host.ColorGraphicsAvailable()) {
     std::fprintf(stderr, "no window: the benchmark needs a display\n");
     return 77;
@@ -450,7 +450,7 @@ int RunBench(const char* self, double seconds, int phoneCount) {
   classroom::PressQueue presses;
   classroom::Server server(presses);
   classroom::GameBridge bridge(server, presses);
-  presses.SetWake([] { pc::SdlHost::WakeFromAnyThread(); });
+  presses.SetWake([] { hosts::desktop::SdlHost::WakeFromAnyThread(); });
   classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
@@ -469,16 +469,16 @@ int RunBench(const char* self, double seconds, int phoneCount) {
   threadNames[std::to_string(getpid())] = "game";
   host.SetExtraInput([&bridge] { bridge.DeliverPresses(pc::M().keyboard); });
   // Three teams with their keys, as the setup would tell them.
-  game.teamCount = 3;
-  GameEvent asked;
-  asked.kind = GameEvent::Kind::TeamKeyAsked;
+  game::game.teamCount = 3;
+  game::GameEvent asked;
+  asked.kind = game::GameEvent::Kind::TeamKeyAsked;
   asked.team = 1;
   bridge.OnGameEvent(asked);
   const char* const keys[] = {"", "A", "B", "G"};
   const char* const names[] = {"", "ALPHA", "BETA", "GAMMA"};
   for (int team = 1; team <= 3; ++team) {
-    GameEvent set;
-    set.kind = GameEvent::Kind::TeamSet;
+    game::GameEvent set;
+    set.kind = game::GameEvent::Kind::TeamSet;
     set.team = team;
     set.key = keys[team];
     set.name = names[team];
@@ -486,8 +486,8 @@ int RunBench(const char* self, double seconds, int phoneCount) {
   }
   // The buzz-in is open all along, so the phones' presses go the whole way to the game's thread
   // (the bridge types the first and drops the rest, as the game takes one key a buzz-in).
-  GameEvent buzzIn;
-  buzzIn.kind = GameEvent::Kind::BuzzInOpen;
+  game::GameEvent buzzIn;
+  buzzIn.kind = game::GameEvent::Kind::BuzzInOpen;
   bridge.OnGameEvent(buzzIn);
   // The first picture, and the audio device it looks for let go again after its quiet while.
   RunGame(host, 4.0, false);

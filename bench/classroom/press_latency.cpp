@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   server.SetTeam(1, "ALPHA");
-  GameEvent buzzIn;  // the game waits for the buzz-in all along
-  buzzIn.kind = GameEvent::Kind::BuzzInOpen;
+  game::GameEvent buzzIn;  // the game waits for the buzz-in all along
+  buzzIn.kind = game::GameEvent::Kind::BuzzInOpen;
   server.Heard(buzzIn);
   classroom_test::Phone phone("127.0.0.1", server.Port());
   if (phone.Connect("1357") != 101 || !phone.Read() || !phone.Send("team 1") || !phone.Read()) {

@@ -75,7 +75,7 @@ void Report(const char* phase, double idleSeconds, const Usage& before, const Us
 int main(int argc, char** argv) {
   const double idleSeconds = argc > 1 ? std::atof(argv[1]) : 10.0;
   const int presses = argc > 2 ? std::atoi(argv[2]) : 20;
-  pc::SdlHost host(false);
+  hosts::desktop::SdlHost host(false);
   pc::PowerOn(host);
   pc::HideTextCursor();  // nothing blinks, as on the game's board
   if (!host.ColorGraphicsAvailable()) {
@@ -130,17 +130,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pad_idle: the host did not open the virtual pad\n");
     return 1;
   }
-  GameEvent asked;
-  asked.kind = GameEvent::Kind::TeamKeyAsked;
+  game::GameEvent asked;
+  asked.kind = game::GameEvent::Kind::TeamKeyAsked;
   asked.team = 1;
   asked.text = "ABCDEFGIJLNOQRSTUVWXYZ";
-  TellGameEvent(asked);
+  game::TellGameEvent(asked);
   auto setTeam = [] {
-    GameEvent set;
-    set.kind = GameEvent::Kind::TeamSet;
+    game::GameEvent set;
+    set.kind = game::GameEvent::Kind::TeamSet;
     set.team = 1;
     set.key = "A";
-    TellGameEvent(set);
+    game::TellGameEvent(set);
   };
   auto padPress = [pad] { SDL_JoystickSetVirtualButton(pad, 0, SDL_PRESSED); };
   auto padRelease = [&host, pad] {

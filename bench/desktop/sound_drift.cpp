@@ -10,7 +10,7 @@
 #include "hosts/shared/squarewave.h"
 
 int main() {
-  pc::SdlHost host(false);
+  hosts::desktop::SdlHost host(false);
   pc::PowerOn(host);
   std::vector<pc::SoundEntry> log;
   auto play = pc::M().speaker.onScheduled;  // to the host, which plays it
@@ -34,11 +34,11 @@ int main() {
   while (host.Now() < end) host.Idle(pc::IdleReason::Sound, end);
 
   const int rate = 48000;
-  const pc::SampleClock clock{0, rate};
+  const hosts::SampleClock clock{0, rate};
   std::string lengths;
   int notes = 0;
   for (const pc::SoundEntry& entry : log) {
-    const pc::ToneSpan span = pc::SpanForEntry(entry, clock);
+    const hosts::ToneSpan span = hosts::SpanForEntry(entry, clock);
     if (span.divisor == 0 || span.lengthSamples <= 0) continue;
     if (!lengths.empty()) lengths += ',';
     lengths += std::to_string(span.lengthSamples);

@@ -8,19 +8,19 @@
 
 namespace classroom {
 
-void GameBridge::OnGameEvent(const GameEvent& event) {
+void GameBridge::OnGameEvent(const game::GameEvent& event) {
   switch (event.kind) {
-    case GameEvent::Kind::TeamKeyAsked:
-      server_.SetTeamCount(game.teamCount);
+    case game::GameEvent::Kind::TeamKeyAsked:
+      server_.SetTeamCount(game::game.teamCount);
       break;
-    case GameEvent::Kind::TeamSet:
+    case game::GameEvent::Kind::TeamSet:
       if (event.team >= 1 && event.team <= 3) teamKey_[event.team] = event.key;
       break;
-    case GameEvent::Kind::BuzzInOpen:
+    case game::GameEvent::Kind::BuzzInOpen:
       buzzInOpen_ = true;
       keyGiven_ = false;
       break;
-    case GameEvent::Kind::BuzzInClosed:
+    case game::GameEvent::Kind::BuzzInClosed:
       buzzInOpen_ = false;
       break;
     default:
@@ -47,9 +47,9 @@ bool PressTeamKey(pc::Keyboard& keyboard, const std::string& key) {
   if (key.size() != 1) return false;
   // The game keeps Caps Lock on: the letter's own key types the capital, as on the keyboard.
   const int character = std::tolower(static_cast<unsigned char>(key[0]));
-  const auto found = pc::KeyForCharacter(character);
+  const auto found = hosts::KeyForCharacter(character);
   if (!found || found->shifted) return false;
-  pc::DeliverKeyStroke(keyboard, {found->key, pc::ShiftChange::Remove});
+  hosts::DeliverKeyStroke(keyboard, {found->key, hosts::ShiftChange::Remove});
   keyboard.KeyUp(found->key);
   return true;
 }

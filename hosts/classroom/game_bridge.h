@@ -14,11 +14,11 @@
 
 namespace classroom {
 
-class GameBridge : public GameEventListener {
+class GameBridge : public game::GameEventListener {
  public:
   GameBridge(Server& server, PressQueue& presses) : server_(server), presses_(presses) {}
 
-  void OnGameEvent(const GameEvent& event) override;
+  void OnGameEvent(const game::GameEvent& event) override;
   // Presses every queued team's key on `keyboard` while the buzz-in is open; a team without its
   // key yet is skipped, and outside the buzz-in every queued press is dropped. Returns how many
   // keys were pressed.

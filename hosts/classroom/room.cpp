@@ -235,9 +235,9 @@ void Room::SetBuzzIn(bool open) {
   for (int phone : told) links_.Send(phone, message);
 }
 
-void Room::Heard(const GameEvent& event) {
+void Room::Heard(const game::GameEvent& event) {
   switch (event.kind) {
-    case GameEvent::Kind::TeamKeyAsked:
+    case game::GameEvent::Kind::TeamKeyAsked:
       // A new setup: a new game, a new scorebook.
       if (event.team != 1) return;
       scorebook_.Reset();
@@ -247,16 +247,16 @@ void Room::Heard(const GameEvent& event) {
       teamSet_.fill(false);
       SetBuzzIn(false);
       break;
-    case GameEvent::Kind::TeamSet:
+    case game::GameEvent::Kind::TeamSet:
       return SetTeam(event.team, event.name);
-    case GameEvent::Kind::RoundStart:
+    case game::GameEvent::Kind::RoundStart:
       boardName_ = event.board;
       doubleValues_ = event.doubleValues;
       clue_ = ModeratorView::Clue{};
       over_ = false;
       scorebook_.CloseClue();
       break;
-    case GameEvent::Kind::CellOpened:
+    case game::GameEvent::Kind::CellOpened:
       clue_.kind = event.dailyDouble ? "dd" : "plain";
       clue_.category = Trimmed(event.category);
       clue_.value = event.value;
@@ -264,18 +264,18 @@ void Room::Heard(const GameEvent& event) {
       clue_.response = event.response;
       scorebook_.OpenClue(event.value, event.dailyDouble, doubleValues_ ? 1000 : 500);
       break;
-    case GameEvent::Kind::AnswerShown:
+    case game::GameEvent::Kind::AnswerShown:
       raceOpen_ = true;
       race_.clear();
       named_ = 0;
       return Publish(false);
-    case GameEvent::Kind::BuzzInOpen:
+    case game::GameEvent::Kind::BuzzInOpen:
       return SetBuzzIn(true);
-    case GameEvent::Kind::BuzzInClosed:
+    case game::GameEvent::Kind::BuzzInClosed:
       return SetBuzzIn(false);
-    case GameEvent::Kind::TeamNamed:
+    case game::GameEvent::Kind::TeamNamed:
       return TeamNamed(event.team);
-    case GameEvent::Kind::Final:
+    case game::GameEvent::Kind::Final:
       clue_ = ModeratorView::Clue{};
       clue_.kind = "final";
       clue_.category = "FINAL";
@@ -283,7 +283,7 @@ void Room::Heard(const GameEvent& event) {
       clue_.response = event.response;
       scorebook_.OpenFinal();
       break;
-    case GameEvent::Kind::GameOver:
+    case game::GameEvent::Kind::GameOver:
       clue_ = ModeratorView::Clue{};
       over_ = true;
       scorebook_.CloseClue();

@@ -57,7 +57,7 @@ class Room {
   void SetTeamCount(int count);
   // Team `team` has its key and name: its phones can buzz from now on.
   void SetTeam(int team, const std::string& name);
-  void Heard(const GameEvent& event);
+  void Heard(const game::GameEvent& event);
 
   // ---- What the host sees ----
   std::array<int, 4> PhonesPerTeam() const;  // [0]: no team picked yet

@@ -767,13 +767,13 @@ void Server::SetTeam(int team, const std::string& name) {
 
 void Server::TeamNamed(int team) {
   if (!impl_) return;
-  GameEvent named;
-  named.kind = GameEvent::Kind::TeamNamed;
+  game::GameEvent named;
+  named.kind = game::GameEvent::Kind::TeamNamed;
   named.team = team;
   Heard(named);
 }
 
-void Server::Heard(const GameEvent& event) {
+void Server::Heard(const game::GameEvent& event) {
   if (!impl_) return;
   net::post(impl_->io, [s = impl_, event] { s->room.Heard(event); });
 }

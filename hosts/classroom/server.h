@@ -71,7 +71,7 @@ class Server {
   // Any of the game's events (the teams set, the buzz-in open and closed, the team named, and
   // for the moderator's phone the round, the clue opened and shown, the Final, the game over;
   // a new setup starts a new scorebook). A copy is posted.
-  void Heard(const GameEvent& event);
+  void Heard(const game::GameEvent& event);
 
   // The playing teams' names and scores (none before setup says how many play). Safe from any
   // thread: a copy kept under a lock, updated by the server's thread after every change.

@@ -9,7 +9,7 @@
 
 #include "hosts/desktop/sdl_display.h"
 
-namespace pc {
+namespace hosts::desktop {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::string BoardsHelpText(const std::string& boardsFolder, const std::string& e
   return text;
 }
 
-}  // namespace pc
+}  // namespace hosts::desktop

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+namespace hosts::desktop {
 
 // The window's text from the start-up's error lines ("FILE:LINE: reason" or "FILE: reason"):
 // how many files were left out, which (at most kListedLeftOutFiles by name), and where the full
@@ -23,4 +23,4 @@ void ShowLeftOutBoards(const std::vector<std::string>& errors, const std::string
 // out are written.
 std::string BoardsHelpText(const std::string& boardsFolder, const std::string& errorsFile);
 
-}  // namespace pc
+}  // namespace hosts::desktop

@@ -23,17 +23,17 @@ namespace {
 // The teams' names and scores in the side bars of the window. `scores`: items with a team (1-3),
 // a name and a score, as the server's scorebook gives them; from any thread.
 template <class Scores>
-void ShowScoresInSideBars(pc::SdlHost& host, const Scores& scores) {
-  std::vector<pc::TeamScoreText> teams;
+void ShowScoresInSideBars(hosts::desktop::SdlHost& host, const Scores& scores) {
+  std::vector<hosts::TeamScoreText> teams;
   for (const auto& team : scores) {
     teams.push_back({team.team, team.name, static_cast<long>(team.score)});
   }
-  host.SetSideBarLines(pc::TeamScoreLines(teams));
+  host.SetSideBarLines(hosts::TeamScoreLines(teams));
 }
 
 // Phones cannot join: the window says why before the setup (a teacher who started the game
 // from the desktop's menu sees no terminal), then the game runs as without --classroom.
-int RunWithoutPhones(pc::SdlHost& host, const classroom::RoomOpening& room) {
+int RunWithoutPhones(hosts::desktop::SdlHost& host, const classroom::RoomOpening& room) {
   try {
     if (host.ColorGraphicsAvailable()) {
       classroom::ShowNoPhonesScreen(host, room.whyNoPhones, room.whatToDo);
@@ -41,17 +41,17 @@ int RunWithoutPhones(pc::SdlHost& host, const classroom::RoomOpening& room) {
   } catch (const pc::HostClosed&) {
     return 0;  // the window was closed on that screen
   }
-  return RunQuibblex(host);
+  return game::RunQuibblex(host);
 }
 
 }  // namespace
 
-int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) {
+int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOptions& gameOptions) {
 
   classroom::PressQueue presses;
   classroom::Server server(presses);
   classroom::GameBridge bridge(server, presses);
-  presses.SetWake([] { pc::SdlHost::WakeFromAnyThread(); });
+  presses.SetWake([] { hosts::desktop::SdlHost::WakeFromAnyThread(); });
   classroom::ServerOptions options;
   options.port = static_cast<unsigned short>(gameOptions.classroomPort);
   const classroom::RoomOpening room =
@@ -61,7 +61,7 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
   const classroom::JoinScreenText& join = room.join;
   host.SetWindowTitle("QUIBBLEX - phones: " + join.page + " - room code " + join.code);
   host.SetExtraInput([&bridge] { bridge.DeliverPresses(pc::M().keyboard); });
-  pc::AddGameEventListener(&bridge);
+  hosts::AddGameEventListener(&bridge);
   // The scorebook's teams and scores (each team at 0 from its setup on), in the side bars.
   server.OnScoresChanged([&host, &server] { ShowScoresInSideBars(host, server.Scores()); });
 
@@ -71,11 +71,11 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
     if (host.ColorGraphicsAvailable()) {
       classroom::ShowJoinScreen(host, join, [&server] { return server.PhonesPerTeam(); });
     }
-    status = RunQuibblex(host);
+    status = game::RunQuibblex(host);
   } catch (const pc::HostClosed&) {
     status = 0;  // the window was closed on the join screen
   }
-  pc::RemoveGameEventListener(&bridge);
+  hosts::RemoveGameEventListener(&bridge);
   host.SetExtraInput(nullptr);
   server.Stop();
   server.OnScoresChanged(nullptr);
@@ -85,10 +85,10 @@ int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions& gameOptions) 
 
 #else
 
-int RunQuibblexWithClassroom(pc::SdlHost& host, const GameOptions&) {
+int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOptions&) {
   std::cerr << "quibblex: no phones this time: this build of the game has no classroom network"
             << std::endl;
-  return RunQuibblex(host);
+  return game::RunQuibblex(host);
 }
 
 #endif

@@ -17,21 +17,23 @@
 #include "quibblex_version.h"
 
 int main(int argc, char** argv) {
-  pc::TraceStartupStep("main");
-  pc::GuardStandardStreams("quibblex", kUsageErrorStatus);
-  HostStart start;
+  hosts::desktop::TraceStartupStep("main");
+  pc::GuardStandardStreams("quibblex", game::kUsageErrorStatus);
+  game::HostStart start;
   start.version = kQuibblexVersion;
-  start.helpNotes = pc::BoardsHelpText(DefaultBoardsFolder(), BoardsErrorsFile());
-  start.boardsRead = [](const TeacherBoardsReport& report) {
-    pc::ShowLeftOutBoards(report.errors, BoardsErrorsFile());  // before the window and the setup
+  start.helpNotes =
+      hosts::desktop::BoardsHelpText(game::DefaultBoardsFolder(), game::BoardsErrorsFile());
+  start.boardsRead = [](const game::TeacherBoardsReport& report) {
+    // Before the window and the setup.
+    hosts::desktop::ShowLeftOutBoards(report.errors, game::BoardsErrorsFile());
   };
-  start.makeHost = [](const GameOptions& options) {
-    return std::make_unique<pc::SdlHost>(!options.window);
+  start.makeHost = [](const game::GameOptions& options) {
+    return std::make_unique<hosts::desktop::SdlHost>(!options.window);
   };
-  start.run = [](pc::Host& host, const GameOptions& options) {
-    if (!options.classroom) return RunQuibblex(host);
-    return RunQuibblexWithClassroom(static_cast<pc::SdlHost&>(host), options);
+  start.run = [](pc::Host& host, const game::GameOptions& options) {
+    if (!options.classroom) return game::RunQuibblex(host);
+    return RunQuibblexWithClassroom(static_cast<hosts::desktop::SdlHost&>(host), options);
   };
-  return StartQuibblex(std::vector<std::string>(argv + 1, argv + argc), start, std::cout,
-                       std::cerr);
+  return game::StartQuibblex(std::vector<std::string>(argv + 1, argv + argc), start, std::cout,
+                             std::cerr);
 }

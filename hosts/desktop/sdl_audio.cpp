@@ -12,7 +12,7 @@
 #include <cmath>
 #include <iostream>
 
-namespace pc {
+namespace hosts::desktop {
 
 namespace {
 
@@ -96,7 +96,7 @@ int BufferSamples(int sampleRateHz) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::function<Cycles()> now)
+SdlAudio::SdlAudio(std::function<pc::Cycles()> now)
     : now_(std::move(now)), bufferWanted_(BufferSamples(kWantedSampleRateHz)) {
   worker_ = std::thread([this] {
     Worker();
@@ -116,7 +116,7 @@ void SdlAudio::Shutdown() {
 }
 
 void SdlAudio::Start() {
-  const Cycles now = now_();
+  const pc::Cycles now = now_();
   std::lock_guard<std::mutex> hold(lock_);
   if (started_) return;
   started_ = true;
@@ -131,11 +131,11 @@ void SdlAudio::Start() {
   }
 }
 
-void SdlAudio::Play(const SoundEntry& entry) {
+void SdlAudio::Play(const pc::SoundEntry& entry) {
   if (entry.soundingLength <= 0) return;  // pauses are silence anyway
-  const Cycles now = now_();
-  if (trace_.On() && now - entry.start > SecondsToCycles(0.002)) {
-    trace_.Line("late ms=%.2f", CyclesToSeconds(now - entry.start) * 1000.0);
+  const pc::Cycles now = now_();
+  if (trace_.On() && now - entry.start > pc::SecondsToCycles(0.002)) {
+    trace_.Line("late ms=%.2f", pc::CyclesToSeconds(now - entry.start) * 1000.0);
   }
   std::lock_guard<std::mutex> hold(lock_);
   started_ = true;
@@ -166,7 +166,7 @@ void SdlAudio::Play(const SoundEntry& entry) {
   }
 }
 
-void SdlAudio::Tend(Cycles now) {
+void SdlAudio::Tend(pc::Cycles now) {
   trace_.Flush();
   std::lock_guard<std::mutex> hold(lock_);
   if (phase_ != Phase::Open) return;
@@ -175,8 +175,8 @@ void SdlAudio::Tend(Cycles now) {
     return;
   }
   NoteDryRuns(now);
-  const bool regrowNow = regrow_ && now >= soundEnd_ + SecondsToCycles(kRegrowQuietSeconds);
-  if (!regrowNow && now < soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease)) return;
+  const bool regrowNow = regrow_ && now >= soundEnd_ + pc::SecondsToCycles(kRegrowQuietSeconds);
+  if (!regrowNow && now < soundEnd_ + pc::SecondsToCycles(kQuietSecondsBeforeRelease)) return;
   // The sound has ended on a ramp to silence, so closing makes no click.
   const bool handedOver = ringRead_.load() == ringWritten_.load();
   if (!handedOver || !deviceQuiet_.load()) return;  // the device is still behind
@@ -189,13 +189,13 @@ void SdlAudio::Tend(Cycles now) {
 
 // A device that ran dry since the last look: the next one gets a longer buffer, and the one
 // open now is opened again with it in the next silence.
-void SdlAudio::NoteDryRuns(Cycles now) {
+void SdlAudio::NoteDryRuns(pc::Cycles now) {
   const int dryRuns = dryRuns_.load();
   if (dryRuns == dryRunsSeen_) return;
   // A single dry run now and then is not worth a longer lead for every sound: only a second
   // within a short while makes the buffer longer.
   const bool busy = dryRuns - dryRunsSeen_ >= 2 ||
-                    (dryRunSeen_ && now - lastDryRun_ <= SecondsToCycles(kBusySpellSeconds));
+                    (dryRunSeen_ && now - lastDryRun_ <= pc::SecondsToCycles(kBusySpellSeconds));
   dryRunsSeen_ = dryRuns;
   dryRunSeen_ = true;
   lastDryRun_ = now;
@@ -208,11 +208,11 @@ void SdlAudio::NoteDryRuns(Cycles now) {
   regrow_ = phase_ == Phase::Open;
 }
 
-Cycles SdlAudio::WakeAt(Cycles now) {
+pc::Cycles SdlAudio::WakeAt(pc::Cycles now) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (phase_ != Phase::Open) return kForever;
+  if (phase_ != Phase::Open) return pc::kForever;
   const double quietSeconds = regrow_ ? kRegrowQuietSeconds : kQuietSecondsBeforeRelease;
-  return std::max(soundEnd_ + SecondsToCycles(quietSeconds), now + SecondsToCycles(0.1));
+  return std::max(soundEnd_ + pc::SecondsToCycles(quietSeconds), now + pc::SecondsToCycles(0.1));
 }
 
 SdlAudio::Status SdlAudio::GetStatus() {
@@ -253,7 +253,7 @@ void SdlAudio::Worker() {
         backoffSeconds_ = backoffSeconds_ == 0
                               ? kFirstBackoffSeconds
                               : std::min(2 * backoffSeconds_, kLongestBackoffSeconds);
-        retryAt_ = now_() + SecondsToCycles(backoffSeconds_);
+        retryAt_ = now_() + pc::SecondsToCycles(backoffSeconds_);
         phase_ = Phase::Failed;
         waiting_.clear();
         if (!offSaid_) std::cerr << kSoundOffMessage << std::endl;
@@ -263,15 +263,15 @@ void SdlAudio::Worker() {
     }
     if (phase_ == Phase::Closing || phase_ == Phase::Open) {  // Open: the host goes
       hold.unlock();
-      const Cycles closing = now_();
+      const pc::Cycles closing = now_();
       CloseDevice();
-      trace_.Line("closed took=%.1f", CyclesToSeconds(now_() - closing) * 1000.0);
+      trace_.Line("closed took=%.1f", pc::CyclesToSeconds(now_() - closing) * 1000.0);
       hold.lock();
       if (lostWhileOpen_) {
         lostWhileOpen_ = false;
         ++status_.failures;
         backoffSeconds_ = kFirstBackoffSeconds;
-        retryAt_ = now_() + SecondsToCycles(backoffSeconds_);
+        retryAt_ = now_() + pc::SecondsToCycles(backoffSeconds_);
         phase_ = Phase::Failed;
         waiting_.clear();
         if (!offSaid_) std::cerr << kSoundOffMessage << std::endl;
@@ -291,12 +291,13 @@ void SdlAudio::Worker() {
 
 // Sets up the subsystem and opens the device; the timeline starts at its first call for samples.
 bool SdlAudio::OpenDevice() {
-  const Cycles asked = now_();
+  const pc::Cycles asked = now_();
   int bufferSamples = 0;
   {
     std::lock_guard<std::mutex> hold(lock_);
     const int shortest = BufferSamples(kWantedSampleRateHz);
-    if (bufferWanted_ > shortest && asked - lastDryRun_ > SecondsToCycles(kShrinkAfterSeconds)) {
+    if (bufferWanted_ > shortest &&
+        asked - lastDryRun_ > pc::SecondsToCycles(kShrinkAfterSeconds)) {
       bufferWanted_ /= 2;
       lastDryRun_ = asked;  // one step for each such while
       dryRunSeen_ = false;
@@ -335,9 +336,9 @@ bool SdlAudio::OpenDevice() {
     timelineStarted_ = false;
     holeSamplesTraced_ = 0;
     deviceQuiet_.store(waiting_.empty());
-    const Cycles staleBefore = now_() - SecondsToCycles(kStaleSeconds);
+    const pc::Cycles staleBefore = now_() - pc::SecondsToCycles(kStaleSeconds);
     int stale = 0;
-    for (const SoundEntry& entry : waiting_) {
+    for (const pc::SoundEntry& entry : waiting_) {
       if (entry.start + entry.length >= staleBefore) {
         timeline_->Add(entry);
       } else {
@@ -358,7 +359,7 @@ bool SdlAudio::OpenDevice() {
   }
   trace_.Line("opened buffer=%d rate=%d lead=%lld took=%.1f", obtained.samples, obtained.freq,
               static_cast<long long>(LeadSamples(obtained.samples, obtained.freq)),
-              CyclesToSeconds(now_() - asked) * 1000.0);
+              pc::CyclesToSeconds(now_() - asked) * 1000.0);
   SDL_PauseAudioDevice(device, 0);
   return true;
 }
@@ -379,7 +380,7 @@ void SdlAudio::CloseDevice() {
 void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
   SdlAudio& audio = *static_cast<SdlAudio*>(userdata);
   const int count = bytes / static_cast<int>(sizeof(float));
-  const Cycles now = audio.now_();
+  const pc::Cycles now = audio.now_();
   float* out = reinterpret_cast<float*>(stream);
   if (!audio.timeline_ || !audio.synth_) {
     std::fill(out, out + count, 0.0f);
@@ -390,13 +391,13 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
   if (!audio.timelineStarted_) {
     audio.firstCall_ = now;
     audio.trace_.Put(SdlAudioTrace::Event::First, position, count);
-  } else if (now - audio.lastCall_ > SecondsToCycles(1.5 * count / rateHz)) {
+  } else if (now - audio.lastCall_ > pc::SecondsToCycles(1.5 * count / rateHz)) {
     audio.trace_.Put(SdlAudioTrace::Event::Call, position, count,
-                     std::llround(CyclesToSeconds(now - audio.lastCall_) * 1e6));
+                     std::llround(pc::CyclesToSeconds(now - audio.lastCall_) * 1e6));
   }
   audio.lastCall_ = now;
   ++audio.callsSinceOpen_;
-  const std::int64_t elapsed = std::llround(CyclesToSeconds(now - audio.firstCall_) * rateHz);
+  const std::int64_t elapsed = std::llround(pc::CyclesToSeconds(now - audio.firstCall_) * rateHz);
   if (const std::int64_t fell = audio.dryRunWatch_->Call(position, elapsed)) {
     // Only a dry run that may have cut into sound counts (the watch sees it up to two of its
     // windows late): one in silence is heard by nobody, and a longer buffer costs every sound
@@ -442,4 +443,4 @@ void SDLCALL SdlAudio::Callback(void* userdata, Uint8* stream, int bytes) {
   audio.deviceQuiet_.store(!audio.timeline_->Pending() && audio.synth_->Quiet());
 }
 
-}  // namespace pc
+}  // namespace hosts::desktop

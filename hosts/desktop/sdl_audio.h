@@ -28,12 +28,12 @@
 #include "hosts/shared/squarewave.h"
 #include "hosts/desktop/sdl_audio_trace.h"
 
-namespace pc {
+namespace hosts::desktop {
 
 class SdlAudio {
  public:
   // `now` is machine time; it is also called from the audio threads.
-  explicit SdlAudio(std::function<Cycles()> now);
+  explicit SdlAudio(std::function<pc::Cycles()> now);
   ~SdlAudio();
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -41,12 +41,12 @@ class SdlAudio {
   // Looks for the device once (the window's first picture shows, or there is no window).
   void Start();
   // An entry of the speaker's timetable, as it is scheduled. Never waits for the device.
-  void Play(const SoundEntry& entry);
+  void Play(const pc::SoundEntry& entry);
   // From the host's idle loop: releases the device after a quiet while, and lets go of one
   // that failed.
-  void Tend(Cycles now);
+  void Tend(pc::Cycles now);
   // When Tend has something to do next.
-  Cycles WakeAt(Cycles now);
+  pc::Cycles WakeAt(pc::Cycles now);
 
   // Closes the device and shuts the subsystem down for good (before SDL_Quit).
   void Shutdown();
@@ -80,10 +80,10 @@ class SdlAudio {
   void CloseDevice();  // worker
   bool DeviceLost();   // main thread, phase Open
   void Fail();  // the device failed while open; lock held
-  void NoteDryRuns(Cycles now);  // lock held
+  void NoteDryRuns(pc::Cycles now);  // lock held
   static void Callback(void* userdata, unsigned char* stream, int bytes);
 
-  std::function<Cycles()> now_;
+  std::function<pc::Cycles()> now_;
   // Guards the phase and what the game's thread and the worker share. SDL's audio thread never
   // takes it: it must not wait for a game thread that the system has put aside.
   std::mutex lock_;
@@ -101,7 +101,7 @@ class SdlAudio {
   std::int64_t steadyLead_ = 0;   // the audio thread's: the lead once the device is running
   int callsSinceOpen_ = 0;        // the audio thread's
   int lastSoundingCall_ = 0;      // the audio thread's: the last call that had sound
-  Cycles firstCall_ = 0;          // the audio thread's: machine time of the device's first call
+  pc::Cycles firstCall_ = 0;          // the audio thread's: machine time of the device's first call
   std::optional<DryRunWatch> dryRunWatch_;  // the audio thread's while the device plays
   std::atomic<int> dryRuns_{0};
   std::atomic<int> holes_{0};
@@ -109,24 +109,24 @@ class SdlAudio {
   int bufferWanted_ = 0;
   int dryRunsSeen_ = 0;
   bool dryRunSeen_ = false;
-  Cycles lastDryRun_ = 0;
+  pc::Cycles lastDryRun_ = 0;
   bool regrow_ = false;  // open again with the longer buffer at the next silence
   bool reopen_ = false;  // the device closing now opens again at once
-  Cycles lastCall_ = 0;           // the audio thread's: when the device last asked for samples
+  pc::Cycles lastCall_ = 0;           // the audio thread's: when the device last asked for samples
   std::int64_t holeSamplesTraced_ = 0;  // the audio thread's: the timeline's holes traced so far
   // Entries on their way from the game's thread to the audio thread while the device plays.
   static constexpr std::size_t kRingEntries = 256;
-  std::array<SoundEntry, kRingEntries> ring_{};
+  std::array<pc::SoundEntry, kRingEntries> ring_{};
   std::atomic<std::size_t> ringWritten_{0};
   std::atomic<std::size_t> ringRead_{0};
   std::atomic<bool> deviceQuiet_{true};  // the audio thread has nothing left to play
-  std::vector<SoundEntry> waiting_;  // for the device being set up
-  Cycles soundEnd_ = 0;               // when the last sound ends
-  Cycles retryAt_ = 0;
+  std::vector<pc::SoundEntry> waiting_;  // for the device being set up
+  pc::Cycles soundEnd_ = 0;               // when the last sound ends
+  pc::Cycles retryAt_ = 0;
   double backoffSeconds_ = 0;
   bool offSaid_ = false;  // the terminal was told sound is off since the last device played
   Status status_;
   SdlAudioTrace trace_;
 };
 
-}  // namespace pc
+}  // namespace hosts::desktop

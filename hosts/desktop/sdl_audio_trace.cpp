@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace pc {
+namespace hosts::desktop {
 
 namespace {
 
@@ -84,4 +84,4 @@ void SdlAudioTrace::Flush() {
   std::fflush(file_);
 }
 
-}  // namespace pc
+}  // namespace hosts::desktop

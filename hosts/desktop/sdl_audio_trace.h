@@ -22,7 +22,7 @@
 #include <cstdio>
 #include <mutex>
 
-namespace pc {
+namespace hosts::desktop {
 
 class SdlAudioTrace {
  public:
@@ -57,4 +57,4 @@ class SdlAudioTrace {
   std::atomic<std::size_t> read_{0};
 };
 
-}  // namespace pc
+}  // namespace hosts::desktop

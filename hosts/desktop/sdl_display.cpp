@@ -19,7 +19,7 @@
 
 #include "board/source/text.h"
 
-namespace pc {
+namespace hosts::desktop {
 
 namespace {
 
@@ -184,4 +184,4 @@ bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& mem
   return SDL_UpdateWindowSurface(window) == 0;
 }
 
-}  // namespace pc
+}  // namespace hosts::desktop

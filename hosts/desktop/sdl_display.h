@@ -12,7 +12,7 @@
 #include "hosts/shared/render.h"
 #include "hosts/shared/sidebars.h"
 
-namespace pc {
+namespace hosts::desktop {
 
 // `currentDriver`: SDL_GetCurrentVideoDriver() (null when video is not up). `requestedDrivers`:
 // the SDL_VIDEODRIVER environment variable (null when unset), a comma-separated list.
@@ -41,4 +41,4 @@ struct PictureMemory {
 bool DrawSharpPicture(SDL_Window* window, const Frame& frame, PictureMemory& memory,
                       const std::vector<SideBarLine>& sideBarLines = {});
 
-}  // namespace pc
+}  // namespace hosts::desktop

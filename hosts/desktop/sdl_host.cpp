@@ -29,7 +29,7 @@
 #include "hosts/desktop/sdl_pads.h"
 #include "hosts/desktop/startup_trace.h"
 
-namespace pc {
+namespace hosts::desktop {
 
 namespace {
 
@@ -38,7 +38,7 @@ constexpr char kWindowTitle[] = "QUIBBLEX";
 // the window's events and the display memory: a few seconds keep a waiting game asleep.
 constexpr int kLongestSleepMs = 5000;
 
-constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
+constexpr std::uint8_t kShiftBits = pc::lockbit::LeftShift | pc::lockbit::RightShift;
 
 double SecondsSinceLocalMidnight() {
   using std::chrono::system_clock;
@@ -58,10 +58,10 @@ double SecondsSinceLocalMidnight() {
 struct SdlHost::State {
   // ---- Time: the performance counter from the local time at start (also read by the audio
   // thread) ----
-  HostClock clock{SecondsToCycles(SecondsSinceLocalMidnight()), SDL_GetPerformanceFrequency(),
+  HostClock clock{pc::SecondsToCycles(SecondsSinceLocalMidnight()), SDL_GetPerformanceFrequency(),
                   SDL_GetPerformanceCounter()};
 
-  Cycles Now() { return clock.At(SDL_GetPerformanceCounter()); }
+  pc::Cycles Now() { return clock.At(SDL_GetPerformanceCounter()); }
 
   // ---- Picture ----
   bool graphics = false;
@@ -155,7 +155,7 @@ void SdlHost::State::TakeSideBarLines() {
 
 void SdlHost::State::Present(bool blinkOn) {
   TakeSideBarLines();
-  const Video& video = M().video;
+  const pc::Video& video = pc::M().video;
   const bool changed = screen.Changed(video, blinkOn);
   if (!mustPresent && !changed) return;
 
@@ -206,10 +206,10 @@ void SdlHost::State::HandleKeyDown(const SDL_KeyboardEvent& key) {
     if (!key.repeat) ToggleFullscreen();
     return;
   }
-  const std::optional<KeyId> physical = KeyForScancode(scancode);
+  const std::optional<pc::KeyId> physical = KeyForScancode(scancode);
   if (key.repeat && physical && IsLockKey(*physical)) return;
 
-  Keyboard& keyboard = M().keyboard;
+  pc::Keyboard& keyboard = pc::M().keyboard;
   const bool shiftHeld = (keyboard.lockState & kShiftBits) != 0;
   int typed = -1;
   if (shiftHeld) {
@@ -227,13 +227,13 @@ void SdlHost::State::HandleKeyDown(const SDL_KeyboardEvent& key) {
 void SdlHost::State::HandleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      throw HostClosed{};
+      throw pc::HostClosed{};
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          throw HostClosed{};
+          throw pc::HostClosed{};
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          ReleaseModifiers(M().keyboard);
+          ReleaseModifiers(pc::M().keyboard);
           break;
         default:
           mustPresent = true;  // shown, exposed, resized, restored: draw it again
@@ -248,15 +248,15 @@ void SdlHost::State::HandleEvent(const SDL_Event& event) {
       HandleKeyDown(event.key);
       break;
     case SDL_KEYUP:
-      if (auto key = KeyForScancode(event.key.keysym.scancode)) M().keyboard.KeyUp(*key);
+      if (auto key = KeyForScancode(event.key.keysym.scancode)) pc::M().keyboard.KeyUp(*key);
       break;
     default:
-      pads.HandleEvent(event, M().keyboard);
+      pads.HandleEvent(event, pc::M().keyboard);
       break;
   }
 }
 
-// ---- Sound ----------------------------------------------------------------------------------
+// ---- Closing: the audio device, the window and SDL ------------------------------------------
 
 void SdlHost::State::CloseAll() {
   audio.Shutdown();
@@ -294,14 +294,14 @@ SdlHost::SdlHost(bool startFullScreen) : state_(std::make_unique<State>()) {
 }
 
 SdlHost::~SdlHost() {
-  if (M().host == this) M().host = nullptr;
+  if (pc::M().host == this) pc::M().host = nullptr;
   state_->CloseAll();
 }
 
-Cycles SdlHost::Now() { return state_->Now(); }
+pc::Cycles SdlHost::Now() { return state_->Now(); }
 
 // Every entry of the speaker's timetable goes to the audio thread.
-void SdlHost::Sound(const SoundEntry& entry) { state_->audio.Play(entry); }
+void SdlHost::Sound(const pc::SoundEntry& entry) { state_->audio.Play(entry); }
 
 bool SdlHost::ColorGraphicsAvailable() { return state_->graphics; }
 
@@ -329,14 +329,14 @@ void SdlHost::SetSideBarLines(std::vector<SideBarLine> lines) {
   WakeFromAnyThread();
 }
 
-void SdlHost::Idle(IdleReason reason, Cycles until) {
+void SdlHost::Idle(pc::IdleReason reason, pc::Cycles until) {
   State& s = *state_;
   if (!s.firstPictureShown) TraceStartupStep("idle");
 
   if (!s.graphics) {
     // No window: no key can ever come, and time passes in plain sleeps.
-    if (reason == IdleReason::Key) throw HostClosed{};
-    const Cycles now = s.Now();
+    if (reason == pc::IdleReason::Key) throw pc::HostClosed{};
+    const pc::Cycles now = s.Now();
     s.audio.Tend(now);
     if (now < until) {
       SDL_Delay(IdleSleepMs(now, std::min(until, s.audio.WakeAt(now)), kLongestSleepMs));
@@ -350,7 +350,7 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
     while (SDL_PollEvent(&event)) s.HandleEvent(event);
     if (s.extraInput) s.extraInput();
 
-    const Cycles now = s.Now();
+    const pc::Cycles now = s.Now();
     s.audio.Tend(now);
     s.Present(BlinkOnAt(now));
     if (s.firstPictureShown && !s.audioStarted) {
@@ -368,13 +368,13 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
       continue;  // events that came meanwhile
     }
 
-    if (reason == IdleReason::Key ? M().keyboard.Waiting() : now >= until) return;
+    if (reason == pc::IdleReason::Key ? pc::M().keyboard.Waiting() : now >= until) return;
 
     // Sleep until the wait is over, the blink phase turns, the audio can rest, or an event.
     // While a pad is plugged in the sleep comes in slices, with only the pads read between them.
-    const Cycles wakeAt =
-        std::min(IdleWakeAt(reason, until, M().video, now), s.audio.WakeAt(now));
-    for (Cycles sliceStart = now;; sliceStart = s.Now()) {
+    const pc::Cycles wakeAt =
+        std::min(IdleWakeAt(reason, until, pc::M().video, now), s.audio.WakeAt(now));
+    for (pc::Cycles sliceStart = now;; sliceStart = s.Now()) {
       const int sleepMs = IdleSleepMs(sliceStart, wakeAt, kLongestSleepMs);
       const int sliceMs = s.pads.SleepMs(sleepMs);
       if (SDL_WaitEventTimeout(&event, sliceMs)) {
@@ -388,4 +388,4 @@ void SdlHost::Idle(IdleReason reason, Cycles until) {
   }
 }
 
-}  // namespace pc
+}  // namespace hosts::desktop

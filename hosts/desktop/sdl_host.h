@@ -15,9 +15,9 @@
 #include "hosts/shared/sidebars.h"
 #include "pc/host.h"
 
-namespace pc {
+namespace hosts::desktop {
 
-class SdlHost : public Host {
+class SdlHost : public pc::Host {
  public:
   // Full-screen at start, or in a window when `startFullScreen` is false.
   explicit SdlHost(bool startFullScreen = true);
@@ -25,11 +25,11 @@ class SdlHost : public Host {
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
-  Cycles Now() override;
-  void Idle(IdleReason reason, Cycles until) override;
+  pc::Cycles Now() override;
+  void Idle(pc::IdleReason reason, pc::Cycles until) override;
   bool ColorGraphicsAvailable() override;
   void ReportToUser(const std::string& message) override;
-  void Sound(const SoundEntry& entry) override;
+  void Sound(const pc::SoundEntry& entry) override;
 
   // Input besides the keyboard (the classroom's phones): `deliver` runs at the idle point each
   // time the host looks at its events, and puts what came into the PC's keyboard.
@@ -47,4 +47,4 @@ class SdlHost : public Host {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace pc
+}  // namespace hosts::desktop

@@ -10,10 +10,10 @@
 #include "pc/keys.h"
 #include "hosts/shared/layoutkeys.h"
 
-namespace pc {
+namespace hosts::desktop {
 
 // The physical PC key at the place of `scancode`, if the PC has one there.
-std::optional<KeyId> KeyForScancode(SDL_Scancode scancode);
+std::optional<pc::KeyId> KeyForScancode(SDL_Scancode scancode);
 
 // A press of the key at `scancode`, which the user's layout calls `layoutKey`
 // (SDL_GetKeyFromScancode), while a Shift key is held or not. `typedCharacter` is the character
@@ -23,4 +23,4 @@ std::optional<KeyId> KeyForScancode(SDL_Scancode scancode);
 KeyStroke KeyStrokeFor(SDL_Scancode scancode, SDL_Keycode layoutKey, bool shiftHeld,
                        int typedCharacter);
 
-}  // namespace pc
+}  // namespace hosts::desktop

@@ -3,7 +3,7 @@
 
 #include "hosts/shared/gamelisteners.h"
 
-namespace pc {
+namespace hosts::desktop {
 
 SdlPads::SdlPads() { AddGameEventListener(&buttons_); }
 
@@ -32,7 +32,7 @@ int SdlPads::SleepMs(int sleepMs) const {
   return sleepMs < kPadReadMs ? sleepMs : kPadReadMs;
 }
 
-bool SdlPads::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
+bool SdlPads::HandleEvent(const SDL_Event& event, pc::Keyboard& keyboard) {
   switch (event.type) {
     case SDL_JOYDEVICEADDED:
       // Opened, a joystick sends its events; `which` is its place in SDL's list of devices.
@@ -68,4 +68,4 @@ bool SdlPads::HandleEvent(const SDL_Event& event, Keyboard& keyboard) {
   }
 }
 
-}  // namespace pc
+}  // namespace hosts::desktop

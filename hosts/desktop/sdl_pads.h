@@ -14,7 +14,7 @@
 #include "hosts/shared/padbuttons.h"
 #include "pc/keyboard.h"
 
-namespace pc {
+namespace hosts::desktop {
 
 // How often a waiting host reads the pads while one is plugged in: a press reaches the game
 // within this, as a USB keyboard's own report interval, at a hundredth of SDL's own rate.
@@ -41,7 +41,7 @@ class SdlPads {
 
   // Handles `event` if it is a pad's: opens a pad as it comes, closes it as it goes, and presses
   // a button's team key on `keyboard`. False for any other event.
-  bool HandleEvent(const SDL_Event& event, Keyboard& keyboard);
+  bool HandleEvent(const SDL_Event& event, pc::Keyboard& keyboard);
 
  private:
   PadButtons buttons_;
@@ -49,4 +49,4 @@ class SdlPads {
   bool started_ = false;
 };
 
-}  // namespace pc
+}  // namespace hosts::desktop

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace pc {
+namespace hosts::desktop {
 
 void TraceStartupStep(const char* step) {
   static const char* const path = std::getenv("QUIBBLEX_STARTUP_TRACE");
@@ -19,4 +19,4 @@ void TraceStartupStep(const char* step) {
   }
 }
 
-}  // namespace pc
+}  // namespace hosts::desktop

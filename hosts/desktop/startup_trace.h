@@ -4,8 +4,8 @@
 // monotonic clock's reading. Without it nothing is written.
 #pragma once
 
-namespace pc {
+namespace hosts::desktop {
 
 void TraceStartupStep(const char* step);
 
-}  // namespace pc
+}  // namespace hosts::desktop

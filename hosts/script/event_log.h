@@ -5,9 +5,9 @@
 
 #include "app/events.h"
 
-namespace runner {
+namespace hosts::script {
 
 // One line without its line end: "TICK KIND field=value ...", texts quoted as in state files.
-std::string EventLine(const GameEvent& event, long tick);
+std::string EventLine(const game::GameEvent& event, long tick);
 
-}  // namespace runner
+}  // namespace hosts::script

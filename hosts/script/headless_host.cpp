@@ -7,17 +7,17 @@
 
 #include "pc/machine.h"
 
-namespace pc {
+namespace hosts::script {
 
 namespace {
 
 // Key waits in a row with keys in the type-ahead and no time passing: the program is stuck.
 constexpr long kMaxSpinsWithKeyWaiting = 1000000;
 
-std::optional<KeyId> ModifierFromName(std::string_view name) {
-  if (name == "shift") return KeyId::LeftShift;
-  if (name == "ctrl") return KeyId::LeftCtrl;
-  if (name == "alt") return KeyId::LeftAlt;
+std::optional<pc::KeyId> ModifierFromName(std::string_view name) {
+  if (name == "shift") return pc::KeyId::LeftShift;
+  if (name == "ctrl") return pc::KeyId::LeftCtrl;
+  if (name == "alt") return pc::KeyId::LeftAlt;
   return std::nullopt;
 }
 
@@ -57,15 +57,15 @@ std::optional<KeyChord> ParseKeyChord(std::string_view name) {
     stroke.modifiers.push_back(*modifier);
     name.remove_prefix(plus + 1);
   }
-  auto key = KeyFromName(name);
+  auto key = pc::KeyFromName(name);
   if (!key || name.empty()) return std::nullopt;
   stroke.key = *key;
   return stroke;
 }
 
 bool PressKeyChord(const KeyChord& stroke) {
-  Keyboard& keyboard = M().keyboard;
-  for (KeyId modifier : stroke.modifiers) keyboard.KeyDown(modifier);
+  pc::Keyboard& keyboard = pc::M().keyboard;
+  for (pc::KeyId modifier : stroke.modifiers) keyboard.KeyDown(modifier);
   const bool taken = keyboard.KeyDown(stroke.key);
   keyboard.KeyUp(stroke.key);
   for (auto it = stroke.modifiers.rbegin(); it != stroke.modifiers.rend(); ++it) {
@@ -79,7 +79,7 @@ HeadlessHost::HeadlessHost(const Options& options)
       momentTime_(options.startTime) {}
 
 HeadlessHost::~HeadlessHost() {
-  Machine& machine = M();
+  pc::Machine& machine = pc::M();
   if (machine.host == this) machine.host = nullptr;
 }
 
@@ -98,7 +98,7 @@ void HeadlessHost::Press(std::string_view names) {
   commands.push_back(std::move(command));
 }
 
-void HeadlessHost::Wait(Cycles cycles) {
+void HeadlessHost::Wait(pc::Cycles cycles) {
   HostCommand command;
   command.kind = HostCommand::Kind::Wait;
   command.waitCycles = cycles;
@@ -112,21 +112,22 @@ void HeadlessHost::At(std::function<void()> call) {
   commands.push_back(std::move(command));
 }
 
-std::vector<SoundEntry> HeadlessHost::SoundLog() const {
-  std::vector<SoundEntry> log = soundLog_;
-  std::stable_sort(log.begin(), log.end(),
-                   [](const SoundEntry& a, const SoundEntry& b) { return a.start < b.start; });
+std::vector<pc::SoundEntry> HeadlessHost::SoundLog() const {
+  std::vector<pc::SoundEntry> log = soundLog_;
+  std::stable_sort(log.begin(), log.end(), [](const pc::SoundEntry& a, const pc::SoundEntry& b) {
+    return a.start < b.start;
+  });
   return log;
 }
 
-void HeadlessHost::Sound(const SoundEntry& entry) {
+void HeadlessHost::Sound(const pc::SoundEntry& entry) {
   if (options_.logSound) soundLog_.push_back(entry);
 }
 
 // Virtual time only ever moves forward (AdvanceTo), whatever the program does.
-Cycles HeadlessHost::Now() { return now_; }
+pc::Cycles HeadlessHost::Now() { return now_; }
 
-void HeadlessHost::AdvanceTo(Cycles at) {
+void HeadlessHost::AdvanceTo(pc::Cycles at) {
   if (at > now_) {
     now_ = at;
     spinsWithKeyWaiting_ = 0;
@@ -142,7 +143,7 @@ void HeadlessHost::RunMoment(bool programWaitsForKey) {
     if (commands.empty()) {
       // Nothing more planned: stop when the program really waits for a key, else let it run on
       // (it stops at its next key wait, or at the busy limit).
-      if (programWaitsForKey && !M().keyboard.Waiting()) throw Stop{Outcome::WaitingForKey};
+      if (programWaitsForKey && !pc::M().keyboard.Waiting()) throw Stop{Outcome::WaitingForKey};
       return;
     }
     HostCommand command = std::move(commands.front());
@@ -167,9 +168,9 @@ void HeadlessHost::RunMoment(bool programWaitsForKey) {
   }
 }
 
-void HeadlessHost::Idle(IdleReason reason, Cycles until) {
-  if (reason == IdleReason::Key) {
-    if (M().keyboard.Waiting()) {
+void HeadlessHost::Idle(pc::IdleReason reason, pc::Cycles until) {
+  if (reason == pc::IdleReason::Key) {
+    if (pc::M().keyboard.Waiting()) {
       // Not a real key wait: the program will read what waits. Guard against a caller that
       // never does.
       if (++spinsWithKeyWaiting_ > kMaxSpinsWithKeyWaiting) {
@@ -193,7 +194,7 @@ void HeadlessHost::Idle(IdleReason reason, Cycles until) {
   // A tick or sound wait: time passes, up to the next planned moment.
   for (;;) {
     if (!target_) {
-      const Cycles limit = momentTime_ + options_.busyLimit;
+      const pc::Cycles limit = momentTime_ + options_.busyLimit;
       if (until > limit) {
         AdvanceTo(limit);
         throw Stop{Outcome::Busy};
@@ -211,7 +212,7 @@ void HeadlessHost::Idle(IdleReason reason, Cycles until) {
   }
 }
 
-HeadlessHost::RunResult HeadlessHost::Run(const std::function<int(Host&)>& program) {
+HeadlessHost::RunResult HeadlessHost::Run(const std::function<int(pc::Host&)>& program) {
   RunResult result;
   target_.reset();
   pendingKeys_.clear();
@@ -238,7 +239,7 @@ HeadlessHost::RunResult HeadlessHost::Run(const std::function<int(Host&)>& progr
         result.undeliveredKeys += static_cast<int>(command.keys.size());
         break;
       case HostCommand::Kind::Wait:
-        AdvanceTo(now_ + std::max<Cycles>(command.waitCycles, 0));
+        AdvanceTo(now_ + std::max<pc::Cycles>(command.waitCycles, 0));
         break;
       case HostCommand::Kind::Call:
         if (command.call) command.call();
@@ -249,4 +250,4 @@ HeadlessHost::RunResult HeadlessHost::Run(const std::function<int(Host&)>& progr
   return result;
 }
 
-}  // namespace pc
+}  // namespace hosts::script

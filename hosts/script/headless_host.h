@@ -19,12 +19,12 @@
 #include "pc/pctime.h"
 #include "pc/speaker.h"
 
-namespace pc {
+namespace hosts::script {
 
 // One key as a script names it, e.g. "shift+ctrl+a": the modifiers held around one key.
 struct KeyChord {
-  std::vector<KeyId> modifiers;  // LeftShift, LeftCtrl, LeftAlt, in the order named
-  KeyId key = KeyId::None;
+  std::vector<pc::KeyId> modifiers;  // LeftShift, LeftCtrl, LeftAlt, in the order named
+  pc::KeyId key = pc::KeyId::None;
 };
 
 // "a", "f4", "shift+;", "ctrl+alt+del", "shift++"; nullopt for an unknown name or modifier.
@@ -43,18 +43,18 @@ struct HostCommand {
   };
   Kind kind = Kind::Call;
   std::vector<KeyChord> keys;
-  Cycles waitCycles = 0;
+  pc::Cycles waitCycles = 0;
   std::function<void()> call;
 };
 
-class HeadlessHost : public Host {
+class HeadlessHost : public pc::Host {
  public:
   struct Options {
-    Cycles startTime = SecondsToCycles(9 * 3600.0);  // machine time of day at start
+    pc::Cycles startTime = pc::SecondsToCycles(9 * 3600.0);  // machine time of day at start
     bool colorGraphics = true;
     bool logSound = false;  // keep every speaker entry in SoundLog()
     // Once nothing more is planned, the program may run this long without waiting for a key.
-    Cycles busyLimit = SecondsToCycles(48 * 3600.0);
+    pc::Cycles busyLimit = pc::SecondsToCycles(48 * 3600.0);
   };
 
   enum class Outcome {
@@ -65,7 +65,7 @@ class HeadlessHost : public Host {
   struct RunResult {
     Outcome outcome = Outcome::Ended;
     int status = 0;  // the program's exit status when it ended
-    Cycles at = 0;   // machine time when the run stopped
+    pc::Cycles at = 0;   // machine time when the run stopped
     int undeliveredKeys = 0;  // keys of Key commands left over after the program ended
   };
 
@@ -87,49 +87,49 @@ class HeadlessHost : public Host {
   // blanks. Throw std::invalid_argument for an unknown key name.
   void Key(std::string_view names);
   void Press(std::string_view names);
-  void Wait(Cycles cycles);
+  void Wait(pc::Cycles cycles);
   void At(std::function<void()> call);
 
   // Runs `program` (e.g. RunQuibblex) until it ends or the commands are used up. After an end,
   // the commands still queued run at the end moment: calls run, waits move time on, keys go
   // nowhere (counted in undeliveredKeys).
-  RunResult Run(const std::function<int(Host&)>& program);
+  RunResult Run(const std::function<int(pc::Host&)>& program);
 
-  Cycles StartTime() const { return start_; }
+  pc::Cycles StartTime() const { return start_; }
   // Ticks since the run started, at machine time `at`.
-  double TicksSinceStart(Cycles at) const { return CyclesToTicks(at - start_); }
+  double TicksSinceStart(pc::Cycles at) const { return pc::CyclesToTicks(at - start_); }
 
   // Every speaker entry scheduled since power-on, beeps included, in start order (logSound).
-  std::vector<SoundEntry> SoundLog() const;
+  std::vector<pc::SoundEntry> SoundLog() const;
   // Messages the program reported to the user.
   const std::vector<std::string>& Reports() const { return reports_; }
 
   // Host
-  Cycles Now() override;
-  void Idle(IdleReason reason, Cycles until) override;
+  pc::Cycles Now() override;
+  void Idle(pc::IdleReason reason, pc::Cycles until) override;
   bool ColorGraphicsAvailable() override { return options_.colorGraphics; }
   void ReportToUser(const std::string& message) override { reports_.push_back(message); }
-  void Sound(const SoundEntry& entry) override;
+  void Sound(const pc::SoundEntry& entry) override;
 
  private:
   struct Stop {
     Outcome outcome;
   };
 
-  void AdvanceTo(Cycles at);
+  void AdvanceTo(pc::Cycles at);
   // Works through commands at the current moment; returns when the program must run on.
   void RunMoment(bool programWaitsForKey);
   void DeliverKey(const KeyChord& stroke);
 
   Options options_;
-  Cycles start_;
-  Cycles now_;
-  Cycles momentTime_;                 // the latest current moment
-  std::optional<Cycles> target_;      // where a pending Wait moves the moment
+  pc::Cycles start_;
+  pc::Cycles now_;
+  pc::Cycles momentTime_;                 // the latest current moment
+  std::optional<pc::Cycles> target_;      // where a pending Wait moves the moment
   std::deque<KeyChord> pendingKeys_; // further keys of the latest Key command
   long spinsWithKeyWaiting_ = 0;      // key waits while the type-ahead was not empty
-  std::vector<SoundEntry> soundLog_;
+  std::vector<pc::SoundEntry> soundLog_;
   std::vector<std::string> reports_;
 };
 
-}  // namespace pc
+}  // namespace hosts::script

@@ -27,16 +27,16 @@ const char kUsage[] =
 
 int UsageError(const std::string& message) {
   std::cerr << "quibblex-script: " << message << "\n" << kUsage << "\n";
-  return runner::kBadUsage;
+  return hosts::script::kBadUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  pc::GuardStandardStreams("quibblex-script", runner::kBadUsage);
+  pc::GuardStandardStreams("quibblex-script", hosts::script::kBadUsage);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string scriptPath;
-  runner::RunOptions options;
+  hosts::script::RunOptions options;
   bool haveOut = false;
   std::string boardsFolder;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
       options.noGraphics = true;
     } else if (arg == "--time") {
       std::string time;
-      if (!value(time) || !runner::ParseTimeOfDay(time, options.startTime)) {
+      if (!value(time) || !hosts::script::ParseTimeOfDay(time, options.startTime)) {
         return UsageError("--time needs HH:MM or HH:MM:SS");
       }
     } else if (arg == "-h" || arg == "--help") {
@@ -80,30 +80,31 @@ int main(int argc, char** argv) {
   if (!haveOut || options.outDir.empty()) return UsageError("no output folder given (--out DIR)");
 
   std::string text;
-  const std::string readFault = runner::ReadScriptFile(scriptPath, text);
+  const std::string readFault = hosts::script::ReadScriptFile(scriptPath, text);
   if (!readFault.empty()) {
     std::cerr << pc::PrintableName(scriptPath) << ": " << readFault << "\n";
-    return runner::kBadUsage;
+    return hosts::script::kBadUsage;
   }
-  const runner::ParsedScript script = runner::ParseScript(text);
+  const hosts::script::ParsedScript script = hosts::script::ParseScript(text);
   if (script.error) {
     std::cerr << pc::PrintableName(scriptPath) << ":" << script.error->line << ": " << script.error->message << "\n";
-    return runner::kBadUsage;
+    return hosts::script::kBadUsage;
   }
 
   // The boards of the folder, read and told as the game's own start reads and tells them; a
   // folder that cannot be read stops the run before the program starts.
   if (!boardsFolder.empty()) {
-    StartBoards boards;
+    game::StartBoards boards;
     boards.folder = boardsFolder;
     boards.folderGiven = true;
     boards.writeErrorsFile = false;  // the user's report of the desktop game stays theirs
-    if (!ReadBoardsAtStart(boards, std::cerr).folderFault.empty()) return runner::kBadUsage;
+    if (!game::ReadBoardsAtStart(boards, std::cerr).folderFault.empty())
+      return hosts::script::kBadUsage;
   }
 
-  const runner::RunReport report = runner::RunScript(
-      script.commands, options, [](pc::Host& host) { return RunQuibblex(host); }, game,
-      [] { return ProgramEndPlace(); });
+  const hosts::script::RunReport report = hosts::script::RunScript(
+      script.commands, options, [](pc::Host& host) { return game::RunQuibblex(host); }, game::game,
+      [] { return game::ProgramEndPlace(); });
   for (const std::string& message : report.messages) std::cerr << message << "\n";
   std::cout << report.summary << std::endl;
   return report.exitStatus;

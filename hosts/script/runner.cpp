@@ -17,7 +17,7 @@
 #include "hosts/script/snapshot.h"
 #include "hosts/script/state_file.h"
 
-namespace runner {
+namespace hosts::script {
 
 namespace {
 
@@ -26,11 +26,11 @@ struct OutputFailure {
   std::string message;
 };
 
-long TickAt(const pc::HeadlessHost& host, pc::Cycles at) {
+long TickAt(const HeadlessHost& host, pc::Cycles at) {
   return static_cast<long>(std::floor(host.TicksSinceStart(at)));
 }
 
-void WriteStateFile(const std::string& path, const GameState& state) {
+void WriteStateFile(const std::string& path, const game::GameState& state) {
   std::ofstream out(path, std::ios::binary);
   out << FormatState(state);
   out.close();  // what is still buffered is written here, and may fail here
@@ -39,18 +39,18 @@ void WriteStateFile(const std::string& path, const GameState& state) {
 
 // Writes every event of the run into the events file, at the tick it happens. It is set as the
 // game's listener for the run only.
-class EventFile : public GameEventListener {
+class EventFile : public game::GameEventListener {
  public:
-  EventFile(pc::HeadlessHost& host, std::ostream& out) : host_(host), out_(out) {
-    pc::AddGameEventListener(this);
+  EventFile(HeadlessHost& host, std::ostream& out) : host_(host), out_(out) {
+    AddGameEventListener(this);
   }
-  ~EventFile() override { pc::RemoveGameEventListener(this); }
-  void OnGameEvent(const GameEvent& event) override {
+  ~EventFile() override { RemoveGameEventListener(this); }
+  void OnGameEvent(const game::GameEvent& event) override {
     out_ << EventLine(event, TickAt(host_, host_.Now())) << '\n';
   }
 
  private:
-  pc::HeadlessHost& host_;
+  HeadlessHost& host_;
   std::ostream& out_;
 };
 
@@ -75,7 +75,7 @@ bool ParseTimeOfDay(const std::string& text, pc::Cycles& at) {
 }
 
 RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions& options,
-                    const std::function<int(pc::Host&)>& program, const GameState& state,
+                    const std::function<int(pc::Host&)>& program, const game::GameState& state,
                     const std::function<std::string()>& endPlace) {
   RunReport report;
   std::error_code made;
@@ -88,37 +88,37 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
     return report;
   }
 
-  pc::HeadlessHost::Options hostOptions;
+  HeadlessHost::Options hostOptions;
   hostOptions.startTime = options.startTime;
   hostOptions.colorGraphics = !options.noGraphics;
   hostOptions.logSound = !options.soundLogPath.empty();
-  pc::HeadlessHost host(hostOptions);
+  HeadlessHost host(hostOptions);
 
   const std::string dir = options.outDir;
   for (const ScriptCommand& command : commands) {
-    pc::HostCommand hostCommand;
+    HostCommand hostCommand;
     switch (command.kind) {
       case ScriptCommand::Kind::Key:
-        hostCommand.kind = pc::HostCommand::Kind::Key;
+        hostCommand.kind = HostCommand::Kind::Key;
         hostCommand.keys = command.keys;
         break;
       case ScriptCommand::Kind::Press:
-        hostCommand.kind = pc::HostCommand::Kind::Press;
+        hostCommand.kind = HostCommand::Kind::Press;
         hostCommand.keys = command.keys;
         break;
       case ScriptCommand::Kind::Wait:
-        hostCommand.kind = pc::HostCommand::Kind::Wait;
+        hostCommand.kind = HostCommand::Kind::Wait;
         hostCommand.waitCycles = command.waitCycles;
         break;
       case ScriptCommand::Kind::Snap:
-        hostCommand.kind = pc::HostCommand::Kind::Call;
+        hostCommand.kind = HostCommand::Kind::Call;
         hostCommand.call = [dir, name = command.name] {
           std::string error;
           if (!WriteSnapshot(dir, name, pc::M().video, error)) throw OutputFailure{error};
         };
         break;
       case ScriptCommand::Kind::State:
-        hostCommand.kind = pc::HostCommand::Kind::Call;
+        hostCommand.kind = HostCommand::Kind::Call;
         hostCommand.call = [dir, name = command.name, &state] {
           WriteStateFile(dir + "/" + name + ".state", state);
         };
@@ -134,7 +134,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
     eventFile.emplace(host, eventsOut);
   }
 
-  pc::HeadlessHost::RunResult result;
+  HeadlessHost::RunResult result;
   bool faulted = false;
   try {
     result = host.Run(program);
@@ -162,7 +162,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   if (!faulted) {
     const std::string tick = std::to_string(TickAt(host, result.at));
     switch (result.outcome) {
-      case pc::HeadlessHost::Outcome::Ended: {
+      case HeadlessHost::Outcome::Ended: {
         const std::string where = endPlace ? endPlace() : std::string();
         report.summary = "program ended" + (where.empty() ? std::string() : " (" + where + ")") +
                          " with status " + std::to_string(result.status) + " at tick " + tick;
@@ -173,10 +173,10 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
         }
         break;
       }
-      case pc::HeadlessHost::Outcome::WaitingForKey:
+      case HeadlessHost::Outcome::WaitingForKey:
         report.summary = "program waiting for a key at tick " + tick;
         break;
-      case pc::HeadlessHost::Outcome::Busy:
+      case HeadlessHost::Outcome::Busy:
         report.summary = "program still busy at tick " + tick +
                          ": no key wait in 48 hours of machine time after the script";
         break;
@@ -195,7 +195,7 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   if (!options.soundLogPath.empty()) {
     std::ofstream log(options.soundLogPath, std::ios::binary);
     for (const pc::SoundEntry& entry : host.SoundLog()) {
-      log << pc::SoundLogLine(entry, host.StartTime()) << '\n';
+      log << SoundLogLine(entry, host.StartTime()) << '\n';
     }
     log.flush();
     log.close();  // a full disk shows only once the buffer is written out
@@ -207,4 +207,4 @@ RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions
   return report;
 }
 
-}  // namespace runner
+}  // namespace hosts::script

@@ -9,7 +9,7 @@
 #include "hosts/script/headless_host.h"
 #include "hosts/script/script.h"
 
-namespace runner {
+namespace hosts::script {
 
 struct RunOptions {
   std::string outDir;            // created if missing
@@ -32,10 +32,10 @@ inline constexpr int kRunnerFault = 4;  // the program stopped with an unexpecte
 // Runs `program` with the commands. `state` is the game state "state" commands write, and
 // `endPlace` names where the program ended (both read when needed).
 RunReport RunScript(const std::vector<ScriptCommand>& commands, const RunOptions& options,
-                    const std::function<int(pc::Host&)>& program, const GameState& state,
+                    const std::function<int(pc::Host&)>& program, const game::GameState& state,
                     const std::function<std::string()>& endPlace);
 
 // "HH:MM" or "HH:MM:SS" into machine time of day; false when malformed or out of range.
 bool ParseTimeOfDay(const std::string& text, pc::Cycles& at);
 
-}  // namespace runner
+}  // namespace hosts::script

@@ -7,15 +7,15 @@
 #include "pc/codepage.h"
 #include "pc/machine.h"
 
-namespace pc {
+namespace hosts::script {
 
 namespace {
 
 constexpr int kCellPixels = 8;
 constexpr int kGlyphCodes = 128;
 
-int PixelColour(const Video& video, int x, int y) {
-  const std::uint8_t byte = video.memory[PixelRowOffset(y) + x / 4];
+int PixelColour(const pc::Video& video, int x, int y) {
+  const std::uint8_t byte = video.memory[pc::PixelRowOffset(y) + x / 4];
   return (byte >> (6 - 2 * (x % 4))) & 3;
 }
 
@@ -47,7 +47,8 @@ const std::map<Glyph, std::uint8_t>& CachedGlyphCodes(const std::uint8_t* font8x
 
 }  // namespace
 
-std::string GraphicsCellText(const Video& video, int row, int column, const std::uint8_t* font8x8) {
+std::string GraphicsCellText(const pc::Video& video, int row, int column,
+                             const std::uint8_t* font8x8) {
   Glyph bits{};
   int inkColour = 0;
   for (int r = 0; r < kCellPixels; ++r) {
@@ -63,30 +64,30 @@ std::string GraphicsCellText(const Video& video, int row, int column, const std:
   const auto& codes = CachedGlyphCodes(font8x8);
   const auto it = codes.find(bits);
   if (it == codes.end()) return kMixedCellText;
-  return Cp437ToUtf8(it->second);
+  return pc::Cp437ToUtf8(it->second);
 }
 
-std::vector<std::string> ScreenTextRows(const Video& video) {
+std::vector<std::string> ScreenTextRows(const pc::Video& video) {
   std::vector<std::string> rows;
-  if (video.mode == VideoMode::Graphics320) {
-    const std::uint8_t* font = Font8x8();
-    for (int row = 1; row <= kTextRows; ++row) {
+  if (video.mode == pc::VideoMode::Graphics320) {
+    const std::uint8_t* font = pc::Font8x8();
+    for (int row = 1; row <= pc::kTextRows; ++row) {
       std::string line;
-      for (int column = 1; column <= kGraphicsTextColumns; ++column) {
+      for (int column = 1; column <= pc::kGraphicsTextColumns; ++column) {
         line += GraphicsCellText(video, row, column, font);
       }
       rows.push_back(line);
     }
     return rows;
   }
-  for (int row = 0; row < kTextRows; ++row) {
+  for (int row = 0; row < pc::kTextRows; ++row) {
     std::string line;
-    for (int column = 0; column < kTextColumns; ++column) {
-      line += Cp437ToUtf8(video.memory[2 * (row * kTextColumns + column)]);
+    for (int column = 0; column < pc::kTextColumns; ++column) {
+      line += pc::Cp437ToUtf8(video.memory[2 * (row * pc::kTextColumns + column)]);
     }
     rows.push_back(line);
   }
   return rows;
 }
 
-}  // namespace pc
+}  // namespace hosts::script

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace runner {
+namespace hosts::script {
 
 namespace {
 
@@ -84,7 +84,7 @@ ParsedScript ParseScript(std::string_view text) {
       command.kind = verb == "key" ? ScriptCommand::Kind::Key : ScriptCommand::Kind::Press;
       if (words.size() < 2) return fail("missing argument: '" + std::string(verb) + "' needs key names");
       for (std::size_t k = 1; k < words.size(); ++k) {
-        auto stroke = pc::ParseKeyChord(words[k]);
+        auto stroke = ParseKeyChord(words[k]);
         if (!stroke) return fail("unknown key name '" + std::string(words[k]) + "'");
         command.keys.push_back(*stroke);
       }
@@ -134,4 +134,4 @@ std::string ReadScriptFile(const std::string& path, std::string& text) {
   return "";
 }
 
-}  // namespace runner
+}  // namespace hosts::script

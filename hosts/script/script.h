@@ -10,12 +10,12 @@
 #include "hosts/script/headless_host.h"
 #include "pc/pctime.h"
 
-namespace runner {
+namespace hosts::script {
 
 struct ScriptCommand {
   enum class Kind { Key, Press, Wait, Snap, State };
   Kind kind = Kind::Key;
-  std::vector<pc::KeyChord> keys;  // Key, Press
+  std::vector<KeyChord> keys;  // Key, Press
   pc::Cycles waitCycles = 0;        // Wait
   std::string name;                 // Snap, State: the file name without extension
   int line = 0;                     // line number in the script, from 1
@@ -48,4 +48,4 @@ std::string ReadScriptFile(const std::string& path, std::string& text);
 // Names for snapshot and state files: letters, digits, "_", "-" and ".", not starting with ".".
 bool IsGoodOutputName(std::string_view name);
 
-}  // namespace runner
+}  // namespace hosts::script

@@ -9,18 +9,18 @@
 
 #include "hosts/script/screen_text.h"
 
-namespace runner {
+namespace hosts::script {
 
 std::string SnapshotText(const pc::Video& video) {
   std::string text;
-  for (const std::string& row : pc::ScreenTextRows(video)) {
+  for (const std::string& row : ScreenTextRows(video)) {
     text += row;
     text += '\n';
   }
   return text;
 }
 
-bool WritePng(const std::string& path, const pc::Frame& frame, std::string& error) {
+bool WritePng(const std::string& path, const Frame& frame, std::string& error) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
     error = "cannot write " + path;
@@ -75,9 +75,9 @@ bool WriteSnapshot(const std::string& dir, const std::string& name, const pc::Vi
       return false;
     }
   }
-  pc::Frame frame;
-  pc::RenderFrame(video, true, frame);
+  Frame frame;
+  RenderFrame(video, true, frame);
   return WritePng(base + ".png", frame, error);
 }
 
-}  // namespace runner
+}  // namespace hosts::script

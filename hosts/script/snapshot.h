@@ -6,16 +6,16 @@
 #include "hosts/shared/render.h"
 #include "pc/video.h"
 
-namespace runner {
+namespace hosts::script {
 
-// The rows of pc::ScreenTextRows, each ending in '\n'.
+// The rows of ScreenTextRows, each ending in '\n'.
 std::string SnapshotText(const pc::Video& video);
 
 // Writes an 8-bit RGB PNG of the frame; false (with `error` set) when the file cannot be written.
-bool WritePng(const std::string& path, const pc::Frame& frame, std::string& error);
+bool WritePng(const std::string& path, const Frame& frame, std::string& error);
 
 // Writes DIR/NAME.txt and DIR/NAME.png of `video`; false (with `error` set) on failure.
 bool WriteSnapshot(const std::string& dir, const std::string& name, const pc::Video& video,
                    std::string& error);
 
-}  // namespace runner
+}  // namespace hosts::script

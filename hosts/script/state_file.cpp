@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace runner {
+namespace hosts::script {
 
 namespace {
 
@@ -52,12 +52,16 @@ std::string QuoteText(std::string_view text) {
   return quoted;
 }
 
-std::string FormatState(const GameState& state) {
+std::string FormatState(const game::GameState& state) {
   StateWriter out;
   out.Number("teamCount", state.teamCount);
-  for (int team = 1; team <= 3; ++team) out.Text("teamKey" + Index(team), state.teamKey[team]);
+  for (int team = 1; team <= game::kMaxTeams; ++team) {
+    out.Text("teamKey" + Index(team), state.teamKey[team]);
+  }
   out.Text("allTeamKeys", state.allTeamKeys);
-  for (int team = 1; team <= 3; ++team) out.Text("teamName" + Index(team), state.teamName[team]);
+  for (int team = 1; team <= game::kMaxTeams; ++team) {
+    out.Text("teamName" + Index(team), state.teamName[team]);
+  }
   out.Number("clockOn", state.clockOn);
   out.Number("clockMinutes", state.clockMinutes);
   out.Real("clockStart", state.clockStart);
@@ -96,4 +100,4 @@ std::string FormatState(const GameState& state) {
   return out.Take();
 }
 
-}  // namespace runner
+}  // namespace hosts::script

@@ -6,12 +6,12 @@
 
 #include "app/gamestate.h"
 
-namespace runner {
+namespace hosts::script {
 
 // A text in double quotes: '"' and '\' escaped with '\', bytes outside 32-126 as \xHH.
 std::string QuoteText(std::string_view text);
 
 // The whole file, every line ending in '\n'.
-std::string FormatState(const GameState& state);
+std::string FormatState(const game::GameState& state);
 
-}  // namespace runner
+}  // namespace hosts::script

@@ -3,7 +3,7 @@
 #pragma once
 #include <algorithm>
 
-namespace pc {
+namespace hosts {
 
 // The sample rate asked of an audio device (it may give another).
 inline constexpr int kAudioSampleRateHz = 48000;
@@ -21,4 +21,4 @@ constexpr int RampSamples(int sampleRateHz) {
 // After this long without sound the audio device may be let go, and taken again for the next.
 inline constexpr double kQuietSecondsBeforeRelease = 2.0;
 
-}  // namespace pc
+}  // namespace hosts

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pc {
+namespace hosts {
 
 namespace {
 // The share of the way the mapping moves towards each new measure: smooths the jitter of the
@@ -16,28 +16,28 @@ constexpr double kFollowShare = 1.0 / 8.0;
 AudioTimeline::AudioTimeline(int sampleRateHz, std::int64_t leadSamples)
     : clock_{0, sampleRateHz}, leadSamples_(leadSamples) {}
 
-std::int64_t AudioTimeline::SampleFor(Cycles machineTime) const {
+std::int64_t AudioTimeline::SampleFor(pc::Cycles machineTime) const {
   return clock_.SampleAt(machineTime) + std::llround(offsetSamples_);
 }
 
-void AudioTimeline::Start(Cycles now, std::int64_t position) {
+void AudioTimeline::Start(pc::Cycles now, std::int64_t position) {
   clock_.originCycles = now;
   offsetSamples_ = static_cast<double>(position + leadSamples_);
   chained_ = false;
 }
 
-void AudioTimeline::Add(const SoundEntry& entry) {
-  (entry.kind == SoundKind::Beep ? beeps_ : queued_).push_back(entry);
+void AudioTimeline::Add(const pc::SoundEntry& entry) {
+  (entry.kind == pc::SoundKind::Beep ? beeps_ : queued_).push_back(entry);
 }
 
-void AudioTimeline::Feed(Cycles now, std::int64_t position, int count, SquareWaveSynth& synth) {
+void AudioTimeline::Feed(pc::Cycles now, std::int64_t position, int count, SquareWaveSynth& synth) {
   const double measured =
       static_cast<double>(position + leadSamples_ - clock_.SampleAt(now));
   offsetSamples_ += (measured - offsetSamples_) * kFollowShare;
 
   const std::int64_t horizon = position + 2 * std::int64_t{std::max(count, 1)};
   while (!queued_.empty()) {
-    const SoundEntry& entry = queued_.front();
+    const pc::SoundEntry& entry = queued_.front();
     const bool joined = chained_ && chainSoundsToEnd_ && entry.start == chainEndCycles_;
     std::int64_t start = joined ? chainEndSample_ : SampleFor(entry.start);
     if (!joined && chained_) {
@@ -63,7 +63,7 @@ void AudioTimeline::Feed(Cycles now, std::int64_t position, int count, SquareWav
     chainEndCycles_ = entry.start + entry.length;
     chainEndSample_ = start + wholeSamples;
     chainSoundEndSample_ = start + std::max<std::int64_t>(0, span.lengthSamples);
-    chainSoundEndCycles_ = entry.start + std::max<Cycles>(0, entry.soundingLength);
+    chainSoundEndCycles_ = entry.start + std::max<pc::Cycles>(0, entry.soundingLength);
     chainSoundsToEnd_ = span.divisor != 0 && span.lengthSamples >= wholeSamples;
     queued_.pop_front();
     synth.Add(span);
@@ -79,4 +79,4 @@ void AudioTimeline::Feed(Cycles now, std::int64_t position, int count, SquareWav
   }
 }
 
-}  // namespace pc
+}  // namespace hosts

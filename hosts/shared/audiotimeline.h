@@ -14,7 +14,7 @@
 #include "pc/speaker.h"
 #include "hosts/shared/squarewave.h"
 
-namespace pc {
+namespace hosts {
 
 class AudioTimeline {
  public:
@@ -23,20 +23,20 @@ class AudioTimeline {
 
   // The device starts (or starts again) at sample `position` at machine time `now`. Entries not
   // yet handed over are kept; the chain of joined entries starts afresh.
-  void Start(Cycles now, std::int64_t position);
+  void Start(pc::Cycles now, std::int64_t position);
 
   // An entry of the speaker's timetable, beeps included, as it is scheduled.
-  void Add(const SoundEntry& entry);
+  void Add(const pc::SoundEntry& entry);
 
   // The device is about to take `count` samples from `position`, at machine time `now`. The
   // mapping moves a share of the way towards what the device shows, and every entry that
   // starts within the next two buffers goes to `synth`, never before `position`.
-  void Feed(Cycles now, std::int64_t position, int count, SquareWaveSynth& synth);
+  void Feed(pc::Cycles now, std::int64_t position, int count, SquareWaveSynth& synth);
 
   // Entries not yet handed to a synthesiser.
   bool Pending() const { return !queued_.empty() || !beeps_.empty(); }
   // The sample machine time `machineTime` maps to now.
-  std::int64_t SampleFor(Cycles machineTime) const;
+  std::int64_t SampleFor(pc::Cycles machineTime) const;
 
   // No entry starts before sample `sample` (the beginning of a new device's stream can be lost
   // as the sound server takes it up).
@@ -57,18 +57,18 @@ class AudioTimeline {
   SampleClock clock_;
   std::int64_t leadSamples_;
   double offsetSamples_ = 0;  // the mapping: clock_ sample plus this
-  std::deque<SoundEntry> queued_;
-  std::deque<SoundEntry> beeps_;
+  std::deque<pc::SoundEntry> queued_;
+  std::deque<pc::SoundEntry> beeps_;
   // The last queue entry handed over: where it ends in machine time and in samples.
   bool chained_ = false;
-  Cycles chainEndCycles_ = 0;
+  pc::Cycles chainEndCycles_ = 0;
   std::int64_t chainEndSample_ = 0;
   std::int64_t chainSoundEndSample_ = 0;  // where its sound ends (before its silent part)
-  Cycles chainSoundEndCycles_ = 0;
+  pc::Cycles chainSoundEndCycles_ = 0;
   bool chainSoundsToEnd_ = false;         // it sounds to its very end
   std::int64_t earliestSample_ = 0;
   int holes_ = 0;
   std::int64_t holeSamples_ = 0;
 };
 
-}  // namespace pc
+}  // namespace hosts

@@ -5,17 +5,17 @@
 #include "pc/pctime.h"
 #include "pc/video.h"
 
-namespace pc {
+namespace hosts {
 
 inline constexpr double kBlinkPhaseSeconds = 16.0 / 60.0;
 
 // Anything on the screen that changes with the blink phase: the text cursor or a blinking cell.
-bool BlinkShows(const Video& video);
+bool BlinkShows(const pc::Video& video);
 
 // Whether blinking things show at machine time `at`.
-bool BlinkOnAt(Cycles at);
+bool BlinkOnAt(pc::Cycles at);
 
 // When the phase after the one at `at` begins.
-Cycles NextBlinkPhase(Cycles at);
+pc::Cycles NextBlinkPhase(pc::Cycles at);
 
-}  // namespace pc
+}  // namespace hosts

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace pc {
+namespace hosts {
 
 namespace {
 // How fast the best is let down, in samples a call: follows clocks up to 0.5 per mille apart
@@ -33,4 +33,4 @@ std::int64_t DryRunWatch::Call(std::int64_t position, std::int64_t elapsedSample
   return 0;
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-namespace pc {
+namespace hosts {
 
 class DryRunWatch {
  public:
@@ -29,4 +29,4 @@ class DryRunWatch {
   double best_ = 0;           // how far ahead the device has been at best lately
 };
 
-}  // namespace pc
+}  // namespace hosts

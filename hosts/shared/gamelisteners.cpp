@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <vector>
 
-namespace pc {
+namespace hosts {
 
 namespace {
 
-class Listeners : public GameEventListener {
+class Listeners : public game::GameEventListener {
  public:
-  std::vector<GameEventListener*> added;
-  void OnGameEvent(const GameEvent& event) override {
-    const std::vector<GameEventListener*> now = added;  // a listener may remove itself
-    for (GameEventListener* listener : now) listener->OnGameEvent(event);
+  std::vector<game::GameEventListener*> added;
+  void OnGameEvent(const game::GameEvent& event) override {
+    const std::vector<game::GameEventListener*> now = added;  // a listener may remove itself
+    for (game::GameEventListener* listener : now) listener->OnGameEvent(event);
   }
 };
 
@@ -24,19 +24,19 @@ Listeners& HostListeners() {
 
 }  // namespace
 
-void AddGameEventListener(GameEventListener* listener) {
+void AddGameEventListener(game::GameEventListener* listener) {
   Listeners& listeners = HostListeners();
   if (listener == nullptr) return;
   if (std::find(listeners.added.begin(), listeners.added.end(), listener) == listeners.added.end()) {
     listeners.added.push_back(listener);
   }
-  SetGameEventListener(&listeners);
+  game::SetGameEventListener(&listeners);
 }
 
-void RemoveGameEventListener(GameEventListener* listener) {
+void RemoveGameEventListener(game::GameEventListener* listener) {
   Listeners& listeners = HostListeners();
   std::erase(listeners.added, listener);
-  if (listeners.added.empty()) SetGameEventListener(nullptr);
+  if (listeners.added.empty()) game::SetGameEventListener(nullptr);
 }
 
-}  // namespace pc
+}  // namespace hosts

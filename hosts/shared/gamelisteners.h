@@ -4,10 +4,10 @@
 #pragma once
 #include "app/events.h"
 
-namespace pc {
+namespace hosts {
 
 // Adds `listener` (kept alive by the caller until it is removed).
-void AddGameEventListener(GameEventListener* listener);
-void RemoveGameEventListener(GameEventListener* listener);
+void AddGameEventListener(game::GameEventListener* listener);
+void RemoveGameEventListener(game::GameEventListener* listener);
 
-}  // namespace pc
+}  // namespace hosts

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pc {
+namespace hosts {
 
-HostClock::HostClock(Cycles startCycles, std::uint64_t readingsPerSecond,
+HostClock::HostClock(pc::Cycles startCycles, std::uint64_t readingsPerSecond,
                      std::uint64_t firstReading)
     : startCycles_(startCycles), readingsPerSecond_(std::max<std::uint64_t>(1, readingsPerSecond)),
       lastReading_(firstReading) {}
 
-Cycles HostClock::At(std::uint64_t reading) {
+pc::Cycles HostClock::At(std::uint64_t reading) {
   std::lock_guard<std::mutex> hold(lock_);
   // The step since the last reading, as a signed count: a counter that wrapped past its top
   // still moves forward by the small step it took.
@@ -21,8 +21,8 @@ Cycles HostClock::At(std::uint64_t reading) {
   // Whole seconds and the rest apart, so that a fast counter cannot overflow the product.
   const std::uint64_t whole = elapsedReadings_ / readingsPerSecond_;
   const std::uint64_t rest = elapsedReadings_ % readingsPerSecond_;
-  return startCycles_ + static_cast<Cycles>(whole) * kTimerHz +
-         static_cast<Cycles>(rest * std::uint64_t{kTimerHz} / readingsPerSecond_);
+  return startCycles_ + static_cast<pc::Cycles>(whole) * pc::kTimerHz +
+         static_cast<pc::Cycles>(rest * std::uint64_t{pc::kTimerHz} / readingsPerSecond_);
 }
 
 std::uint64_t MicrosecondsReading(double milliseconds) {
@@ -30,4 +30,4 @@ std::uint64_t MicrosecondsReading(double milliseconds) {
   return static_cast<std::uint64_t>(std::llround(milliseconds * 1000.0));
 }
 
-}  // namespace pc
+}  // namespace hosts

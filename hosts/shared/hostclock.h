@@ -9,22 +9,22 @@
 
 #include "pc/pctime.h"
 
-namespace pc {
+namespace hosts {
 
 class HostClock {
  public:
   // `readingsPerSecond`: the rate the host's counter counts at (e.g. SDL's performance
   // frequency, or 1,000,000 for microseconds). `firstReading` is the counter at `startCycles`.
-  HostClock(Cycles startCycles, std::uint64_t readingsPerSecond, std::uint64_t firstReading);
+  HostClock(pc::Cycles startCycles, std::uint64_t readingsPerSecond, std::uint64_t firstReading);
 
   // Machine time at counter reading `reading`: never less than any time it returned before.
   // Safe to call from several threads (an audio thread reads the clock too).
-  Cycles At(std::uint64_t reading);
+  pc::Cycles At(std::uint64_t reading);
 
-  Cycles StartCycles() const { return startCycles_; }
+  pc::Cycles StartCycles() const { return startCycles_; }
 
  private:
-  const Cycles startCycles_;
+  const pc::Cycles startCycles_;
   const std::uint64_t readingsPerSecond_;
   std::mutex lock_;
   std::uint64_t lastReading_;
@@ -34,4 +34,4 @@ class HostClock {
 // A reading in whole microseconds of a clock given in milliseconds (the browser's clock).
 std::uint64_t MicrosecondsReading(double milliseconds);
 
-}  // namespace pc
+}  // namespace hosts

@@ -6,18 +6,19 @@
 
 #include "hosts/shared/blink.h"
 
-namespace pc {
+namespace hosts {
 
-Cycles IdleWakeAt(IdleReason reason, Cycles until, const Video& video, Cycles now) {
-  Cycles wakeAt = reason == IdleReason::Key ? kForever : until;
+pc::Cycles IdleWakeAt(pc::IdleReason reason, pc::Cycles until, const pc::Video& video,
+                      pc::Cycles now) {
+  pc::Cycles wakeAt = reason == pc::IdleReason::Key ? pc::kForever : until;
   if (BlinkShows(video)) wakeAt = std::min(wakeAt, NextBlinkPhase(now));
   return wakeAt;
 }
 
-int IdleSleepMs(Cycles now, Cycles wakeAt, int longestSleepMs) {
-  if (wakeAt == kForever) return longestSleepMs;
-  const double ms = std::ceil(CyclesToSeconds(std::max<Cycles>(0, wakeAt - now)) * 1000.0);
+int IdleSleepMs(pc::Cycles now, pc::Cycles wakeAt, int longestSleepMs) {
+  if (wakeAt == pc::kForever) return longestSleepMs;
+  const double ms = std::ceil(pc::CyclesToSeconds(std::max<pc::Cycles>(0, wakeAt - now)) * 1000.0);
   return static_cast<int>(std::clamp<double>(ms, 1, longestSleepMs));
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -7,14 +7,15 @@
 #include "pc/pctime.h"
 #include "pc/video.h"
 
-namespace pc {
+namespace hosts {
 
 // When the idle point must look again by itself: `until` for a timer or sound wait (never for a
 // key wait), or the next blink phase when something blinks and it comes first.
-Cycles IdleWakeAt(IdleReason reason, Cycles until, const Video& video, Cycles now);
+pc::Cycles IdleWakeAt(pc::IdleReason reason, pc::Cycles until, const pc::Video& video,
+                      pc::Cycles now);
 
 // Whole milliseconds from `now` to `wakeAt`, rounded up, at least 1 and at most
 // `longestSleepMs` (also for kForever).
-int IdleSleepMs(Cycles now, Cycles wakeAt, int longestSleepMs);
+int IdleSleepMs(pc::Cycles now, pc::Cycles wakeAt, int longestSleepMs);
 
-}  // namespace pc
+}  // namespace hosts

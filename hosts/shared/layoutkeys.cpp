@@ -1,33 +1,35 @@
 // The US characters table and the layout rule for one key press.
 #include "hosts/shared/layoutkeys.h"
 
-namespace pc {
+namespace hosts {
 
 namespace {
 
 // Letter keys in alphabetical order.
-constexpr KeyId kLetterKeys[26] = {
-    KeyId::A, KeyId::B, KeyId::C, KeyId::D, KeyId::E, KeyId::F, KeyId::G, KeyId::H, KeyId::I,
-    KeyId::J, KeyId::K, KeyId::L, KeyId::M, KeyId::N, KeyId::O, KeyId::P, KeyId::Q, KeyId::R,
-    KeyId::S, KeyId::T, KeyId::U, KeyId::V, KeyId::W, KeyId::X, KeyId::Y, KeyId::Z};
+constexpr pc::KeyId kLetterKeys[26] = {
+    pc::KeyId::A, pc::KeyId::B, pc::KeyId::C, pc::KeyId::D, pc::KeyId::E, pc::KeyId::F,
+    pc::KeyId::G, pc::KeyId::H, pc::KeyId::I, pc::KeyId::J, pc::KeyId::K, pc::KeyId::L,
+    pc::KeyId::M, pc::KeyId::N, pc::KeyId::O, pc::KeyId::P, pc::KeyId::Q, pc::KeyId::R,
+    pc::KeyId::S, pc::KeyId::T, pc::KeyId::U, pc::KeyId::V, pc::KeyId::W, pc::KeyId::X,
+    pc::KeyId::Y, pc::KeyId::Z};
 
 // The digit row, 1 to 0 as on the keyboard.
-constexpr KeyId kDigitRowKeys[10] = {KeyId::Digit1, KeyId::Digit2, KeyId::Digit3, KeyId::Digit4,
-                                     KeyId::Digit5, KeyId::Digit6, KeyId::Digit7, KeyId::Digit8,
-                                     KeyId::Digit9, KeyId::Digit0};
+constexpr pc::KeyId kDigitRowKeys[10] = {
+    pc::KeyId::Digit1, pc::KeyId::Digit2, pc::KeyId::Digit3, pc::KeyId::Digit4, pc::KeyId::Digit5,
+    pc::KeyId::Digit6, pc::KeyId::Digit7, pc::KeyId::Digit8, pc::KeyId::Digit9, pc::KeyId::Digit0};
 
 // The US characters of the keys that are neither letters nor digits: unshifted, shifted.
 struct PunctuationKey {
-  KeyId key;
+  pc::KeyId key;
   char normal, shifted;
 };
 constexpr PunctuationKey kPunctuationKeys[] = {
-    {KeyId::Minus, '-', '_'},       {KeyId::Equals, '=', '+'},
-    {KeyId::LeftBracket, '[', '{'}, {KeyId::RightBracket, ']', '}'},
-    {KeyId::Semicolon, ';', ':'},   {KeyId::Apostrophe, '\'', '"'},
-    {KeyId::Grave, '`', '~'},       {KeyId::Backslash, '\\', '|'},
-    {KeyId::Comma, ',', '<'},       {KeyId::Period, '.', '>'},
-    {KeyId::Slash, '/', '?'},
+    {pc::KeyId::Minus, '-', '_'},       {pc::KeyId::Equals, '=', '+'},
+    {pc::KeyId::LeftBracket, '[', '{'}, {pc::KeyId::RightBracket, ']', '}'},
+    {pc::KeyId::Semicolon, ';', ':'},   {pc::KeyId::Apostrophe, '\'', '"'},
+    {pc::KeyId::Grave, '`', '~'},       {pc::KeyId::Backslash, '\\', '|'},
+    {pc::KeyId::Comma, ',', '<'},       {pc::KeyId::Period, '.', '>'},
+    {pc::KeyId::Slash, '/', '?'},
 };
 constexpr char kShiftedDigitRow[] = "!@#$%^&*()";  // Shift with 1, 2, ... 9, 0
 
@@ -39,11 +41,11 @@ bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); 
 std::optional<CharacterKey> KeyForCharacter(int character) {
   if (character >= 'a' && character <= 'z') return CharacterKey{kLetterKeys[character - 'a'], false};
   if (character >= 'A' && character <= 'Z') return CharacterKey{kLetterKeys[character - 'A'], true};
-  if (character == '0') return CharacterKey{KeyId::Digit0, false};
+  if (character == '0') return CharacterKey{pc::KeyId::Digit0, false};
   if (character >= '1' && character <= '9') {
     return CharacterKey{kDigitRowKeys[character - '1'], false};
   }
-  if (character == ' ') return CharacterKey{KeyId::Space, false};
+  if (character == ' ') return CharacterKey{pc::KeyId::Space, false};
   for (int i = 0; i < 10; ++i) {
     if (kShiftedDigitRow[i] == character) return CharacterKey{kDigitRowKeys[i], true};
   }
@@ -74,31 +76,32 @@ std::optional<KeyStroke> LayoutKeyStroke(int layoutCharacter, bool shiftHeld, in
   return std::nullopt;
 }
 
-void DeliverKeyStroke(Keyboard& keyboard, const KeyStroke& stroke) {
-  if (stroke.key == KeyId::None) return;
+void DeliverKeyStroke(pc::Keyboard& keyboard, const KeyStroke& stroke) {
+  if (stroke.key == pc::KeyId::None) return;
   switch (stroke.shift) {
     case ShiftChange::AsHeld:
       keyboard.KeyDown(stroke.key);
       break;
     case ShiftChange::Add:
-      keyboard.KeyDown(KeyId::LeftShift);
+      keyboard.KeyDown(pc::KeyId::LeftShift);
       keyboard.KeyDown(stroke.key);
-      keyboard.KeyUp(KeyId::LeftShift);
+      keyboard.KeyUp(pc::KeyId::LeftShift);
       break;
     case ShiftChange::Remove: {
-      const std::uint8_t held = keyboard.lockState & (lockbit::LeftShift | lockbit::RightShift);
-      keyboard.KeyUp(KeyId::LeftShift);
-      keyboard.KeyUp(KeyId::RightShift);
+      const std::uint8_t held =
+          keyboard.lockState & (pc::lockbit::LeftShift | pc::lockbit::RightShift);
+      keyboard.KeyUp(pc::KeyId::LeftShift);
+      keyboard.KeyUp(pc::KeyId::RightShift);
       keyboard.KeyDown(stroke.key);
-      if (held & lockbit::LeftShift) keyboard.KeyDown(KeyId::LeftShift);
-      if (held & lockbit::RightShift) keyboard.KeyDown(KeyId::RightShift);
+      if (held & pc::lockbit::LeftShift) keyboard.KeyDown(pc::KeyId::LeftShift);
+      if (held & pc::lockbit::RightShift) keyboard.KeyDown(pc::KeyId::RightShift);
       break;
     }
   }
 }
 
-bool IsLockKey(KeyId key) {
-  return key == KeyId::CapsLock || key == KeyId::NumLock || key == KeyId::ScrollLock;
+bool IsLockKey(pc::KeyId key) {
+  return key == pc::KeyId::CapsLock || key == pc::KeyId::NumLock || key == pc::KeyId::ScrollLock;
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -8,11 +8,11 @@
 #include "pc/keyboard.h"
 #include "pc/keys.h"
 
-namespace pc {
+namespace hosts {
 
 // The US key that types printable ASCII `character` (32-126), and whether it needs Shift.
 struct CharacterKey {
-  KeyId key = KeyId::None;
+  pc::KeyId key = pc::KeyId::None;
   bool shifted = false;
   friend bool operator==(const CharacterKey&, const CharacterKey&) = default;
 };
@@ -26,7 +26,7 @@ enum class ShiftChange : unsigned char {
 
 // What one press gives the PC's keyboard.
 struct KeyStroke {
-  KeyId key = KeyId::None;  // None: the press gives nothing
+  pc::KeyId key = pc::KeyId::None;  // None: the press gives nothing
   ShiftChange shift = ShiftChange::AsHeld;
   friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
 };
@@ -39,9 +39,9 @@ struct KeyStroke {
 std::optional<KeyStroke> LayoutKeyStroke(int layoutCharacter, bool shiftHeld, int typedCharacter);
 
 // Presses the stroke's key on `keyboard`, with Shift added or let go around it as it says.
-void DeliverKeyStroke(Keyboard& keyboard, const KeyStroke& stroke);
+void DeliverKeyStroke(pc::Keyboard& keyboard, const KeyStroke& stroke);
 
 // Lock keys act once per press, never on the host's key repeat.
-bool IsLockKey(KeyId key);
+bool IsLockKey(pc::KeyId key);
 
-}  // namespace pc
+}  // namespace hosts

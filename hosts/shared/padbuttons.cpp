@@ -1,7 +1,7 @@
 // Which team a pad's button belongs to, and the key press it gives.
 #include "hosts/shared/padbuttons.h"
 
-namespace pc {
+namespace hosts {
 
 std::optional<KeyStroke> CharacterStroke(char character) {
   int c = static_cast<unsigned char>(character);
@@ -30,9 +30,9 @@ void PadButtons::TeamSet(int team, const std::string& key) {
   if (askedTeam_ == team) askedTeam_ = 0;
 }
 
-void PadButtons::OnGameEvent(const GameEvent& event) {
-  if (event.kind == GameEvent::Kind::TeamKeyAsked) KeyAsked(event.team, event.text);
-  if (event.kind == GameEvent::Kind::TeamSet) TeamSet(event.team, event.key);
+void PadButtons::OnGameEvent(const game::GameEvent& event) {
+  if (event.kind == game::GameEvent::Kind::TeamKeyAsked) KeyAsked(event.team, event.text);
+  if (event.kind == game::GameEvent::Kind::TeamSet) TeamSet(event.team, event.key);
 }
 
 std::optional<KeyStroke> PadButtons::TeamStroke(int team) const {
@@ -78,4 +78,4 @@ std::optional<KeyStroke> PadButtons::ButtonDown(int pad, int button) {
   return std::nullopt;
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -15,16 +15,16 @@
 #include "app/events.h"
 #include "hosts/shared/layoutkeys.h"
 
-namespace pc {
+namespace hosts {
 
-class PadButtons : public GameEventListener {
+class PadButtons : public game::GameEventListener {
  public:
   // Setup asks `team` for its key; `offeredKeys` are the keys it may take.
   void KeyAsked(int team, const std::string& offeredKeys);
   // `team` has its key `key` (one character) and is set.
   void TeamSet(int team, const std::string& key);
   // Both of the above, from the game's events; other events change nothing.
-  void OnGameEvent(const GameEvent& event) override;
+  void OnGameEvent(const game::GameEvent& event) override;
 
   // Button `button` of pad `pad` went down: the key press it gives, if any.
   std::optional<KeyStroke> ButtonDown(int pad, int button);
@@ -50,4 +50,4 @@ class PadButtons : public GameEventListener {
 // follow the PC's Caps Lock, as they do for any key); nullopt when no key types it.
 std::optional<KeyStroke> CharacterStroke(char character);
 
-}  // namespace pc
+}  // namespace hosts

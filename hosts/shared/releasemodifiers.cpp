@@ -1,13 +1,13 @@
 // Letting go of the modifier keys when the host loses focus.
 #include "hosts/shared/releasemodifiers.h"
 
-namespace pc {
+namespace hosts {
 
-void ReleaseModifiers(Keyboard& keyboard) {
-  for (KeyId key : {KeyId::LeftShift, KeyId::RightShift, KeyId::LeftCtrl, KeyId::RightCtrl,
-                    KeyId::LeftAlt, KeyId::RightAlt}) {
+void ReleaseModifiers(pc::Keyboard& keyboard) {
+  for (pc::KeyId key : {pc::KeyId::LeftShift, pc::KeyId::RightShift, pc::KeyId::LeftCtrl,
+                        pc::KeyId::RightCtrl, pc::KeyId::LeftAlt, pc::KeyId::RightAlt}) {
     keyboard.KeyUp(key);
   }
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -4,8 +4,8 @@
 #pragma once
 #include "pc/keyboard.h"
 
-namespace pc {
+namespace hosts {
 
-void ReleaseModifiers(Keyboard& keyboard);
+void ReleaseModifiers(pc::Keyboard& keyboard);
 
-}  // namespace pc
+}  // namespace hosts

@@ -4,7 +4,7 @@
 
 #include "pc/codepage.h"
 
-namespace pc {
+namespace hosts {
 
 namespace {
 
@@ -22,11 +22,11 @@ constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 16;
 constexpr int kCursorFirstRow = 14;
 
-void RenderText(const Video& video, bool blinkOn, Frame& frame) {
-  const int width = kTextColumns * kCellWidth;
-  for (int row = 0; row < kTextRows; ++row) {
-    for (int column = 0; column < kTextColumns; ++column) {
-      const int at = 2 * (row * kTextColumns + column);
+void RenderText(const pc::Video& video, bool blinkOn, Frame& frame) {
+  const int width = pc::kTextColumns * kCellWidth;
+  for (int row = 0; row < pc::kTextRows; ++row) {
+    for (int column = 0; column < pc::kTextColumns; ++column) {
+      const int at = 2 * (row * pc::kTextColumns + column);
       const std::uint8_t code = video.memory[at];
       const std::uint8_t attribute = video.memory[at + 1];
       const std::uint32_t background = kTextRgb[(attribute >> 4) & 7];
@@ -34,7 +34,7 @@ void RenderText(const Video& video, bool blinkOn, Frame& frame) {
       const bool showGlyph = !(attribute & 0x80) || blinkOn;
       const bool cursorHere = video.cursorVisible && blinkOn && row + 1 == video.cursorRow &&
                               column + 1 == video.cursorColumn;
-      const std::uint8_t* glyph = &kFont8x16Data[code * kCellHeight];
+      const std::uint8_t* glyph = &pc::kFont8x16Data[code * kCellHeight];
       std::uint32_t* out = &frame.pixels[std::size_t(row) * kCellHeight * width + column * kCellWidth];
       for (int y = 0; y < kCellHeight; ++y, out += width) {
         std::uint8_t bits = showGlyph ? glyph[y] : 0;
@@ -45,13 +45,13 @@ void RenderText(const Video& video, bool blinkOn, Frame& frame) {
   }
 }
 
-void RenderGraphics(const Video& video, Frame& frame) {
+void RenderGraphics(const pc::Video& video, Frame& frame) {
   std::uint32_t colours[4];
   for (int c = 0; c < 4; ++c) colours[c] = GraphicsColourRgb(video, c);
   std::uint32_t* out = frame.pixels.data();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* row = &video.memory[PixelRowOffset(y)];
-    for (int b = 0; b < kBytesPerPixelRow; ++b) {
+  for (int y = 0; y < pc::kScreenHeight; ++y) {
+    const std::uint8_t* row = &video.memory[pc::PixelRowOffset(y)];
+    for (int b = 0; b < pc::kBytesPerPixelRow; ++b) {
       const std::uint8_t byte = row[b];
       *out++ = colours[byte >> 6];
       *out++ = colours[(byte >> 4) & 3];
@@ -65,17 +65,17 @@ void RenderGraphics(const Video& video, Frame& frame) {
 
 std::uint32_t TextColourRgb(int colour) { return kTextRgb[colour & 15]; }
 
-std::uint32_t GraphicsColourRgb(const Video& video, int colour) {
+std::uint32_t GraphicsColourRgb(const pc::Video& video, int colour) {
   colour &= 3;
   if (colour == 0) return kTextRgb[video.background & 15];
   return kPaletteRgb[video.palette & 1][colour - 1];
 }
 
 
-void RenderFrame(const Video& video, bool blinkOn, Frame& frame) {
-  const bool text = video.mode == VideoMode::Text80;
-  frame.width = text ? kTextColumns * kCellWidth : kScreenWidth;
-  frame.height = text ? kTextRows * kCellHeight : kScreenHeight;
+void RenderFrame(const pc::Video& video, bool blinkOn, Frame& frame) {
+  const bool text = video.mode == pc::VideoMode::Text80;
+  frame.width = text ? pc::kTextColumns * kCellWidth : pc::kScreenWidth;
+  frame.height = text ? pc::kTextRows * kCellHeight : pc::kScreenHeight;
   frame.pixels.resize(std::size_t(frame.width) * frame.height);
   if (text)
     RenderText(video, blinkOn, frame);
@@ -83,4 +83,4 @@ void RenderFrame(const Video& video, bool blinkOn, Frame& frame) {
     RenderGraphics(video, frame);
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -8,7 +8,7 @@
 
 #include "pc/video.h"
 
-namespace pc {
+namespace hosts {
 
 struct Frame {
   int width = 0;
@@ -16,10 +16,10 @@ struct Frame {
   std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row after row
 };
 
-void RenderFrame(const Video& video, bool blinkOn, Frame& frame);
+void RenderFrame(const pc::Video& video, bool blinkOn, Frame& frame);
 
 // RGB of the sixteen text colours and of a graphics colour 0-3 under the background and palette.
 std::uint32_t TextColourRgb(int colour);
-std::uint32_t GraphicsColourRgb(const Video& video, int colour);
+std::uint32_t GraphicsColourRgb(const pc::Video& video, int colour);
 
-}  // namespace pc
+}  // namespace hosts

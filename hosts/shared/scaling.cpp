@@ -9,7 +9,7 @@
 #include <numeric>
 #include <vector>
 
-namespace pc {
+namespace hosts {
 
 namespace {
 
@@ -181,4 +181,4 @@ void ScaleSharp(const std::uint32_t* pixels, int width, int height, int factorX,
   }
 }
 
-}  // namespace pc
+}  // namespace hosts

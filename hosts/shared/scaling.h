@@ -12,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-namespace pc {
+namespace hosts {
 
 struct ScreenRect {
   int x = 0;
@@ -62,4 +62,4 @@ void ScaleSharp(const std::uint32_t* pixels, int width, int height, int factorX,
                 std::uint32_t* out, int outWidth, int outHeight, int outPitch, int fromRow = 0,
                 int toRow = std::numeric_limits<int>::max());
 
-}  // namespace pc
+}  // namespace hosts

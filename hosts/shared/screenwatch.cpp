@@ -5,13 +5,14 @@
 
 #include "hosts/shared/blink.h"
 
-namespace pc {
+namespace hosts {
 
-bool ScreenWatch::Changed(const Video& video, bool blinkOn) {
+bool ScreenWatch::Changed(const pc::Video& video, bool blinkOn) {
   Picture& p = looked_;
-  const bool text = video.mode == VideoMode::Text80;
+  const bool text = video.mode == pc::VideoMode::Text80;
   // Text shows the first page's cells; graphics both halves of the rows.
-  const std::size_t used = text ? std::size_t{kTextColumns} * kTextRows * 2 : kVideoMemoryBytes;
+  const std::size_t used =
+      text ? std::size_t{pc::kTextColumns} * pc::kTextRows * 2 : pc::kVideoMemoryBytes;
   std::copy_n(video.memory.begin(), used, p.memory.begin());
   std::fill(p.memory.begin() + used, p.memory.end(), std::uint8_t{0});
   p.mode = video.mode;
@@ -29,4 +30,4 @@ void ScreenWatch::MarkShown() {
   hasShown_ = true;
 }
 
-}  // namespace pc
+}  // namespace hosts

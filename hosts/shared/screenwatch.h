@@ -9,13 +9,13 @@
 
 #include "pc/video.h"
 
-namespace pc {
+namespace hosts {
 
 class ScreenWatch {
  public:
   // Looks at the display as it would be shown with blinking things in phase `blinkOn`; true
   // when its picture would differ from the one last marked shown (or none was).
-  bool Changed(const Video& video, bool blinkOn);
+  bool Changed(const pc::Video& video, bool blinkOn);
 
   // The display last looked at is on the screen now.
   void MarkShown();
@@ -25,8 +25,9 @@ class ScreenWatch {
 
  private:
   struct Picture {
-    std::array<std::uint8_t, kVideoMemoryBytes> memory{};  // the part the mode shows; 0 elsewhere
-    VideoMode mode = VideoMode::Text80;
+    // The part the mode shows; 0 elsewhere.
+    std::array<std::uint8_t, pc::kVideoMemoryBytes> memory{};
+    pc::VideoMode mode = pc::VideoMode::Text80;
     bool cursorShows = false;
     int cursorRow = 0;
     int cursorColumn = 0;
@@ -42,4 +43,4 @@ class ScreenWatch {
   bool hasShown_ = false;
 };
 
-}  // namespace pc
+}  // namespace hosts

@@ -7,7 +7,7 @@
 #include "hosts/shared/render.h"
 #include "pc/codepage.h"
 
-namespace pc {
+namespace hosts {
 
 namespace {
 
@@ -99,7 +99,7 @@ void DrawPlacedLines(const std::vector<PlacedLine>& placed, const ScreenRect& ar
         const std::size_t letter = static_cast<std::size_t>(fontColumn / kLetterWidth);
         if (letter >= line.text.size()) break;
         const auto code = static_cast<unsigned char>(line.text[letter]);
-        const std::uint8_t bits = kFont8x16Data[code * kLetterHeight + fontRow];
+        const std::uint8_t bits = pc::kFont8x16Data[code * kLetterHeight + fontRow];
         if (bits & (0x80 >> (fontColumn % kLetterWidth))) out[x - area.x] = line.rgb;
       }
     }
@@ -129,4 +129,4 @@ std::vector<SideBarLine> TeamScoreLines(const std::vector<TeamScoreText>& scores
   return lines;
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -9,7 +9,7 @@
 
 #include "hosts/shared/scaling.h"
 
-namespace pc {
+namespace hosts {
 
 enum class BarSide { Left, Right };
 
@@ -63,4 +63,4 @@ std::vector<SideBarLine> TeamScoreLines(const std::vector<TeamScoreText>& scores
 // green), readable on black.
 std::uint32_t TeamRgb(int team);
 
-}  // namespace pc
+}  // namespace hosts

@@ -3,23 +3,23 @@
 
 #include <cstdio>
 
-namespace pc {
+namespace hosts {
 
-const char* SoundKindName(SoundKind kind) {
+const char* SoundKindName(pc::SoundKind kind) {
   switch (kind) {
-    case SoundKind::Tone: return "tone";
-    case SoundKind::Note: return "note";
-    case SoundKind::Pause: return "pause";
-    case SoundKind::Beep: return "beep";
+    case pc::SoundKind::Tone: return "tone";
+    case pc::SoundKind::Note: return "note";
+    case pc::SoundKind::Pause: return "pause";
+    case pc::SoundKind::Beep: return "beep";
   }
   return "?";
 }
 
-std::string SoundLogLine(const SoundEntry& entry, Cycles runStart) {
+std::string SoundLogLine(const pc::SoundEntry& entry, pc::Cycles runStart) {
   char line[128];
-  std::snprintf(line, sizeof line, "%.2f %d %.2f %s", CyclesToTicks(entry.start - runStart),
-                entry.frequencyHz, CyclesToTicks(entry.length), SoundKindName(entry.kind));
+  std::snprintf(line, sizeof line, "%.2f %d %.2f %s", pc::CyclesToTicks(entry.start - runStart),
+                entry.frequencyHz, pc::CyclesToTicks(entry.length), SoundKindName(entry.kind));
   return line;
 }
 
-}  // namespace pc
+}  // namespace hosts

@@ -9,11 +9,11 @@
 #include "pc/pctime.h"
 #include "pc/speaker.h"
 
-namespace pc {
+namespace hosts {
 
-std::string SoundLogLine(const SoundEntry& entry, Cycles runStart);
+std::string SoundLogLine(const pc::SoundEntry& entry, pc::Cycles runStart);
 
 // "tone", "note", "pause" or "beep".
-const char* SoundKindName(SoundKind kind);
+const char* SoundKindName(pc::SoundKind kind);
 
-}  // namespace pc
+}  // namespace hosts

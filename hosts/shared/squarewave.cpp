@@ -6,7 +6,7 @@
 #include <cmath>
 #include <utility>
 
-namespace pc {
+namespace hosts {
 
 namespace {
 
@@ -29,14 +29,16 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 }  // namespace
 
-double DivisorFrequencyHz(int divisor) { return divisor > 0 ? double(kTimerHz) / divisor : 0.0; }
-
-std::int64_t SampleClock::SampleAt(Cycles machineTime) const {
-  // To the nearest sample; halves round up, before the origin too.
-  return FloorDiv(2 * (machineTime - originCycles) * sampleRateHz + kTimerHz, 2 * kTimerHz);
+double DivisorFrequencyHz(int divisor) {
+  return divisor > 0 ? double(pc::kTimerHz) / divisor : 0.0;
 }
 
-ToneSpan SpanForEntry(const SoundEntry& entry, const SampleClock& clock) {
+std::int64_t SampleClock::SampleAt(pc::Cycles machineTime) const {
+  // To the nearest sample; halves round up, before the origin too.
+  return FloorDiv(2 * (machineTime - originCycles) * sampleRateHz + pc::kTimerHz, 2 * pc::kTimerHz);
+}
+
+ToneSpan SpanForEntry(const pc::SoundEntry& entry, const SampleClock& clock) {
   ToneSpan span;
   span.startSample = clock.SampleAt(entry.start);
   span.lengthSamples = clock.SampleAt(entry.start + entry.soundingLength) - span.startSample;
@@ -44,8 +46,8 @@ ToneSpan SpanForEntry(const SoundEntry& entry, const SampleClock& clock) {
   // its whole-Hz frequency.
   span.divisor = entry.soundingLength <= 0 ? 0
                  : entry.divisor > 0       ? entry.divisor
-                                           : SpeakerDivisor(entry.frequencyHz);
-  span.whole = entry.kind == SoundKind::Beep;
+                                           : pc::SpeakerDivisor(entry.frequencyHz);
+  span.whole = entry.kind == pc::SoundKind::Beep;
   return span;
 }
 
@@ -55,7 +57,7 @@ SquareWaveSynth::SquareWaveSynth(int sampleRateHz, float amplitude, int rampSamp
       rampSamples_(std::max(1, rampSamples)) {}
 
 double SquareWaveSynth::PhaseStep(int divisor) const {
-  return double(kTimerHz) / (double(divisor) * double(sampleRateHz_));
+  return double(pc::kTimerHz) / (double(divisor) * double(sampleRateHz_));
 }
 
 void SquareWaveSynth::Add(const ToneSpan& added) {
@@ -207,4 +209,4 @@ void SquareWaveSynth::Restart(std::int64_t position) {
   lastJoined_ = false;
 }
 
-}  // namespace pc
+}  // namespace hosts

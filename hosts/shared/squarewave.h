@@ -10,7 +10,7 @@
 #include "pc/pctime.h"
 #include "pc/speaker.h"
 
-namespace pc {
+namespace hosts {
 
 // The pitch a timer divisor (SpeakerDivisor) really sounds at.
 double DivisorFrequencyHz(int divisor);
@@ -18,10 +18,10 @@ double DivisorFrequencyHz(int divisor);
 // Machine time to sample position (the nearest sample), fixed once audio starts: sample 0 is
 // machine time `originCycles`.
 struct SampleClock {
-  Cycles originCycles = 0;
+  pc::Cycles originCycles = 0;
   int sampleRateHz = 48000;
 
-  std::int64_t SampleAt(Cycles machineTime) const;
+  std::int64_t SampleAt(pc::Cycles machineTime) const;
 };
 
 // One stretch of sound: `lengthSamples` samples from `startSample` at timer divisor `divisor`
@@ -37,7 +37,7 @@ struct ToneSpan {
 
 // The sounding part of a timetable entry in samples (a pause gives a silent span); the beep's
 // span is whole.
-ToneSpan SpanForEntry(const SoundEntry& entry, const SampleClock& clock);
+ToneSpan SpanForEntry(const pc::SoundEntry& entry, const SampleClock& clock);
 
 class SquareWaveSynth {
  public:
@@ -93,4 +93,4 @@ class SquareWaveSynth {
   bool lastJoined_ = false;
 };
 
-}  // namespace pc
+}  // namespace hosts

@@ -18,10 +18,10 @@ extern "C" void qx_install_boards();
 
 int main() {
   pc::SetPictureDirectory("/");
-  HostStart start;
+  game::HostStart start;
   start.installKeptBoards = [] { qx_install_boards(); };
-  start.makeHost = [](const GameOptions&) { return std::make_unique<pc::WebHost>(); };
-  const int status = StartQuibblex({}, start, std::cout, std::cerr);
-  qx_ended(status, ProgramEndPlace().c_str());
+  start.makeHost = [](const game::GameOptions&) { return std::make_unique<hosts::web::WebHost>(); };
+  const int status = game::StartQuibblex({}, start, std::cout, std::cerr);
+  qx_ended(status, game::ProgramEndPlace().c_str());
   return status;
 }

@@ -45,8 +45,8 @@ EM_JS(void, qx_builtin_answer_key, (const char* board, const char* text, int isE
   QX.boards.showAnswerKey(-1, UTF8ToString(text), isError !== 0, UTF8ToString(board));
 });
 
-BoardFileText StoredBoard(int index) {
-  BoardFileText file;
+game::BoardFileText StoredBoard(int index) {
+  game::BoardFileText file;
   char* name = qx_board_name(index);
   file.file = name;
   std::free(name);
@@ -59,9 +59,9 @@ BoardFileText StoredBoard(int index) {
 
 // "FILE: reason" when the game does not take a file of that name and size as a board file.
 std::string FileFault(const std::string& file, double bytes) {
-  std::string fault = BoardFileNameFault(file);
+  std::string fault = game::BoardFileNameFault(file);
   if (fault.empty() && bytes > 0) {
-    const std::string size = BoardFileSizeFault(static_cast<std::uintmax_t>(bytes));
+    const std::string size = game::BoardFileSizeFault(static_cast<std::uintmax_t>(bytes));
     if (!size.empty()) fault = file + ": " + size;
   }
   return fault;
@@ -101,7 +101,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* qx_editor_check(const char* name, const char* text) {
   static std::string json;
   const std::string file = name;
-  const TeacherBoardsReport report = CheckTeacherBoardTexts({{file, text}});
+  const game::TeacherBoardsReport report = game::CheckTeacherBoardTexts({{file, text}});
   json = "[";
   for (const std::string& error : report.errors) {
     int line = 0;
@@ -130,7 +130,7 @@ EMSCRIPTEN_KEEPALIVE const char* qx_editor_check(const char* name, const char* t
 EMSCRIPTEN_KEEPALIVE const char* qx_editor_banner(const char* name, const char* text, int column,
                                                   int row) {
   static std::string banner;
-  const boardsource::BoardCheck check = ReadTeacherBoardText({name, text});
+  const boardsource::BoardCheck check = game::ReadTeacherBoardText({name, text});
   const boardsource::Clue& clue =
       column == 0 ? check.board.finalClue
                   : check.board.categories[static_cast<std::size_t>((column - 1) % 6)]
@@ -145,9 +145,9 @@ EMSCRIPTEN_KEEPALIVE const char* qx_editor_answer_key(const char* name, const ch
                                                       int* isError) {
   static std::string key;
   try {
-    key = AnswerKeyOfText({name, text});
+    key = game::AnswerKeyOfText({name, text});
     *isError = 0;
-  } catch (const BoardFileError& error) {
+  } catch (const game::BoardFileError& error) {
     key = Lines(error.errors);
     *isError = 1;
   }
@@ -157,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* qx_editor_answer_key(const char* name, const ch
 // Board file `text` read into the editor's fields as well as the game reads it, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* qx_editor_read(const char* name, const char* text) {
   static std::string json;
-  const boardsource::BoardCheck check = ReadTeacherBoardText({name, text});
+  const boardsource::BoardCheck check = game::ReadTeacherBoardText({name, text});
   const boardsource::BoardSource& board = check.board;
   json = "{\"name\":" + Json(board.name) +
          ",\"dd\":[" + std::to_string(board.dailyDoubleColumn) + "," +
@@ -188,16 +188,16 @@ EMSCRIPTEN_KEEPALIVE const char* qx_board_file_fault(const char* name, double by
 // Checks and installs the stored boards in place of the set before, and reports to the page.
 // A stored file the game would not take now is left out with the reason.
 EMSCRIPTEN_KEEPALIVE void qx_install_boards() {
-  std::vector<BoardFileText> files;
+  std::vector<game::BoardFileText> files;
   std::vector<std::string> refused;
   const int count = qx_board_count();
   for (int i = 0; i < count; ++i) {
-    BoardFileText file = StoredBoard(i);
+    game::BoardFileText file = StoredBoard(i);
     const std::string fault = FileFault(file.file, static_cast<double>(file.text.size()));
     if (fault.empty()) files.push_back(std::move(file));
     else refused.push_back(fault);
   }
-  TeacherBoardsReport report = LoadTeacherBoardTexts(files);
+  game::TeacherBoardsReport report = game::LoadTeacherBoardTexts(files);
   report.errors.insert(report.errors.begin(), refused.begin(), refused.end());
   qx_boards_report(Lines(report.boardNames).c_str(), Lines(report.errors).c_str());
 }
@@ -206,30 +206,30 @@ EMSCRIPTEN_KEEPALIVE void qx_install_boards() {
 EMSCRIPTEN_KEEPALIVE void qx_make_answer_key(int index) {
   if (index < 0 || index >= qx_board_count()) return;
   try {
-    qx_answer_key(index, AnswerKeyOfText(StoredBoard(index)).c_str(), 0);
-  } catch (const BoardFileError& error) {
+    qx_answer_key(index, game::AnswerKeyOfText(StoredBoard(index)).c_str(), 0);
+  } catch (const game::BoardFileError& error) {
     qx_answer_key(index, Lines(error.errors).c_str(), 1);
   }
 }
 
 // The name of built-in board `index` (0-7), or "".
 EMSCRIPTEN_KEEPALIVE const char* qx_builtin_board_name(int index) {
-  return index >= 0 && index < kBoardCount ? kBuiltInBoardNames[index] : "";
+  return index >= 0 && index < game::kBoardCount ? game::kBuiltInBoardNames[index] : "";
 }
 
 // The answer key of built-in board `index` from its source in the page, or why there is none.
 EMSCRIPTEN_KEEPALIVE void qx_make_builtin_answer_key(int index) {
-  if (index < 0 || index >= kBoardCount) return;
-  const char* name = kBuiltInBoardNames[index];
+  if (index < 0 || index >= game::kBoardCount) return;
+  const char* name = game::kBuiltInBoardNames[index];
   const std::string file = std::string("/boards/") + name + ".board";
   std::string text;
-  const std::string readFault = ReadBoardFile(file, text);
+  const std::string readFault = game::ReadBoardFile(file, text);
   if (!readFault.empty()) {
     qx_builtin_answer_key(name, (file + ": " + readFault + "\n").c_str(), 1);
     return;
   }
   try {
-    qx_builtin_answer_key(name, BuiltInAnswerKeyOfText(index, text, file).c_str(), 0);
+    qx_builtin_answer_key(name, game::BuiltInAnswerKeyOfText(index, text, file).c_str(), 0);
   } catch (const std::exception& error) {
     qx_builtin_answer_key(name, (std::string(error.what()) + "\n").c_str(), 1);
   }

@@ -8,7 +8,7 @@
 #pragma once
 #include <string_view>
 
-namespace pc {
+namespace hosts::web {
 
 enum class PageEvent { KeyDown, KeyUp, FocusLost, Layout, PadButton, Other };
 
@@ -21,4 +21,4 @@ inline PageEvent PageEventNamed(std::string_view name) {
   return PageEvent::Other;
 }
 
-}  // namespace pc
+}  // namespace hosts::web

@@ -36,15 +36,15 @@ class OnScratchDisplay {
 };
 
 // The preview's own copy of the big font, cut once from the font sheets with the glyph index.
-BigFont previewFont;
+game::BigFont previewFont;
 bool previewFontCut = false;
 
 // The editor's board as the game would store it. A clue that cannot be laid out yet (its
 // message is at its field) shows as blanks, and a board with faults is drawn all the same.
 // `laidOut` tells whether the clue in `column` and `row` (the Final for column 0) could be.
-BoardContents BoardOfText(const char* name, const char* text, int column, int row,
+game::BoardContents BoardOfText(const char* name, const char* text, int column, int row,
                           bool& laidOut) {
-  boardsource::BoardSource board = ReadTeacherBoardText({name, text}).board;
+  boardsource::BoardSource board = game::ReadTeacherBoardText({name, text}).board;
   const boardsource::Clue& asked =
       column == 0 ? board.finalClue
                   : board.categories[std::size_t(column - 1) % 6].clues[std::size_t(row - 1) % 5];
@@ -57,15 +57,15 @@ BoardContents BoardOfText(const char* name, const char* text, int column, int ro
     for (boardsource::Clue& clue : category.clues) ready(clue);
   }
   ready(board.finalClue);
-  return BoardContentsOfRecord(boardsource::BuildBoardRecord(board));
+  return game::BoardContentsOfRecord(boardsource::BuildBoardRecord(board));
 }
 
-pc::Frame frame;
+hosts::Frame frame;
 std::vector<std::uint8_t> rgba;
 
 // The scratch display as the canvas takes it: R, G, B, A bytes, as the game's picture.
 const std::uint8_t* ScratchPicture() {
-  pc::RenderFrame(scratch, true, frame);
+  hosts::RenderFrame(scratch, true, frame);
   rgba.resize(frame.pixels.size() * 4);
   std::uint8_t* out = rgba.data();
   for (std::uint32_t p : frame.pixels) {
@@ -100,19 +100,19 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* qx_preview_banner(const char* name, con
   }
   try {
     bool laidOut = false;
-    const BoardContents board = BoardOfText(name, text, column, row, laidOut);
+    const game::BoardContents board = BoardOfText(name, text, column, row, laidOut);
     if (!laidOut) return nullptr;
     const std::string& banner = column == 0 ? board.finalAnswer : board.answers[column][row];
     OnScratchDisplay display;
     StartScratchScreen();
     if (!previewFontCut) {
       int entry = 0;
-      CutBigFont(previewFont, [&entry] { return GlyphIndexEntryAt(entry++); });
+      game::CutBigFont(previewFont, [&entry] { return game::GlyphIndexEntryAt(entry++); });
       previewFontCut = true;
       pc::ClearScreen();
     }
-    DrawBanner(banner, previewFont);
-    if (column > 0) ShowCellWorth(board, column, row, false);
+    game::DrawBanner(banner, previewFont);
+    if (column > 0) game::ShowCellWorth(board, column, row, false);
   } catch (...) {
     return nullptr;
   }
@@ -126,12 +126,12 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* qx_preview_board(const char* name, cons
   if (pc::M().host == nullptr) return nullptr;
   try {
     bool laidOut = false;
-    const BoardContents board = BoardOfText(name, text, 0, 0, laidOut);
+    const game::BoardContents board = BoardOfText(name, text, 0, 0, laidOut);
     OnScratchDisplay display;
     StartScratchScreen();
     pc::LoadPicture("SQ.BRD");
-    DrawCategoryLabels(board);
-    if (column >= 1 && column <= 6 && row >= 1 && row <= 5) HighlightCellAt(column, row);
+    game::DrawCategoryLabels(board);
+    if (column >= 1 && column <= 6 && row >= 1 && row <= 5) game::HighlightCellAt(column, row);
   } catch (...) {
     return nullptr;
   }
@@ -145,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE int qx_preview_height() { return frame.height; }
 // pixels, by the rule that places the game's picture: x, y, width, height into `rect`.
 EMSCRIPTEN_KEEPALIVE void qx_preview_place(int width, int height, int frameWidth, int frameHeight,
                                            int* rect) {
-  const pc::ScreenRect r = pc::PictureRect(width, height, frameWidth, frameHeight);
+  const hosts::ScreenRect r = hosts::PictureRect(width, height, frameWidth, frameHeight);
   rect[0] = r.x;
   rect[1] = r.y;
   rect[2] = r.width;
@@ -155,8 +155,8 @@ EMSCRIPTEN_KEEPALIVE void qx_preview_place(int width, int height, int frameWidth
 // Before the game's first chooser, that chooser opens with board `name` selected: 1. Once a
 // chooser has been shown, 0 and nothing changes (the page starts a new game for it).
 EMSCRIPTEN_KEEPALIVE int qx_select_board_at_chooser(const char* name) {
-  if (!ChosenBoardName().empty()) return 0;
-  SelectBoardAtNextChooser(name);
+  if (!game::ChosenBoardName().empty()) return 0;
+  game::SelectBoardAtNextChooser(name);
   return 1;
 }
 

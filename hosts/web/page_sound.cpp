@@ -13,7 +13,7 @@
 
 #include "hosts/shared/audiosettings.h"
 
-namespace pc {
+namespace hosts::web {
 
 namespace {
 // How late a pump may come (after the one before) and the sound still goes on.
@@ -29,7 +29,7 @@ constexpr double kLongestBurstSeconds = 0.05;
 constexpr std::int64_t kLongestBlockSamples = 4096;
 }  // namespace
 
-bool PageSound::Add(const SoundEntry& entry, Cycles now) {
+bool PageSound::Add(const pc::SoundEntry& entry, pc::Cycles now) {
   if (entry.soundingLength <= 0) return false;  // a pause is silence anyway
   soundEnd_ = std::max(soundEnd_, entry.start + entry.length);
   if (Running()) {
@@ -38,7 +38,7 @@ bool PageSound::Add(const SoundEntry& entry, Cycles now) {
   }
   // Kept for when the audio runs; the ones over by then are dropped.
   if (waiting_.size() >= 256) {
-    std::erase_if(waiting_, [now](const SoundEntry& e) { return e.start + e.length <= now; });
+    std::erase_if(waiting_, [now](const pc::SoundEntry& e) { return e.start + e.length <= now; });
   }
   waiting_.push_back(entry);
   return true;
@@ -73,11 +73,11 @@ std::int64_t PageSound::LeadSamples(const PageAudioClock& clock) const {
   return QueueSamples(clock) + RampSamples(std::max(1, clock.sampleRateHz));
 }
 
-void PageSound::WatchClock(Cycles now, const PageAudioClock& clock) {
+void PageSound::WatchClock(pc::Cycles now, const PageAudioClock& clock) {
   // A clock that moves on by more than twice the time since the last look has rendered a burst.
   if (clock.running && watched_) {
     const std::int64_t advanced = clock.playheadSample - watchedPlayhead_;
-    const double elapsed = CyclesToSeconds(now - watchedAt_) * sampleRateHz_;
+    const double elapsed = pc::CyclesToSeconds(now - watchedAt_) * sampleRateHz_;
     if (advanced > 0 && advanced > 2 * elapsed) {
       bursts_.push_back(advanced);
       if (bursts_.size() > kBurstsKept) bursts_.erase(bursts_.begin());
@@ -88,7 +88,7 @@ void PageSound::WatchClock(Cycles now, const PageAudioClock& clock) {
   watchedAt_ = now;
 }
 
-void PageSound::Start(Cycles now, const PageAudioClock& clock) {
+void PageSound::Start(pc::Cycles now, const PageAudioClock& clock) {
   if (clock.sampleRateHz != sampleRateHz_) {
     soundQueuedEnd_ = 0;
     bursts_.clear();
@@ -105,7 +105,7 @@ void PageSound::Start(Cycles now, const PageAudioClock& clock) {
   timeline_->Start(now, std::max(clock.running ? clock.playheadSample + LeadSamples(clock)
                                                : clock.playheadSample,
                                  synth_->Position()));
-  for (const SoundEntry& entry : waiting_) {
+  for (const pc::SoundEntry& entry : waiting_) {
     if (entry.start + entry.length > now) timeline_->Add(entry);
   }
   waiting_.clear();
@@ -116,7 +116,7 @@ void PageSound::Rest() {
   timeline_.reset();
 }
 
-bool PageSound::Pump(Cycles now, const PageAudioClock& clock, const PlayBlock& play) {
+bool PageSound::Pump(pc::Cycles now, const PageAudioClock& clock, const PlayBlock& play) {
   if (!Running() || clock.sampleRateHz != sampleRateHz_) Start(now, clock);
   WatchClock(now, clock);
   // A standing clock may render a burst or two at once when it runs again: its queue is a burst
@@ -149,7 +149,7 @@ bool PageSound::Pump(Cycles now, const PageAudioClock& clock, const PlayBlock& p
     }
     play(block_.data(), count, at);
   }
-  const bool quietSpellOver = now >= soundEnd_ + SecondsToCycles(kQuietSecondsBeforeRelease);
+  const bool quietSpellOver = now >= soundEnd_ + pc::SecondsToCycles(kQuietSecondsBeforeRelease);
   if (quietSpellOver && !timeline_->Pending() && synth_->Quiet()) {
     Rest();
     return false;
@@ -157,4 +157,4 @@ bool PageSound::Pump(Cycles now, const PageAudioClock& clock, const PlayBlock& p
   return true;
 }
 
-}  // namespace pc
+}  // namespace hosts::web

@@ -14,7 +14,7 @@
 #include "pc/pctime.h"
 #include "pc/speaker.h"
 
-namespace pc {
+namespace hosts::web {
 
 // The page's audio clock as the page sees it at one moment.
 struct PageAudioClock {
@@ -29,7 +29,7 @@ class PageSound {
  public:
   // An entry of the speaker's timetable, handed over at machine time `now`. True when it sounds:
   // the audio must then be pumped now (and started, if it rests).
-  bool Add(const SoundEntry& entry, Cycles now);
+  bool Add(const pc::SoundEntry& entry, pc::Cycles now);
 
   // The audio clock is as `clock` says at machine time `now`: the blocks due go to `play` (its
   // samples, how many, and the sample it starts at). The first call after a rest starts the
@@ -38,7 +38,7 @@ class PageSound {
   // dropped. Returns false when the quiet
   // spell is over: the page's audio rests until Add asks for it again.
   using PlayBlock = std::function<void(const float* samples, int count, std::int64_t atSample)>;
-  bool Pump(Cycles now, const PageAudioClock& clock, const PlayBlock& play);
+  bool Pump(pc::Cycles now, const PageAudioClock& clock, const PlayBlock& play);
 
   // How far past the running clock's playhead sound due now is placed: past the samples the
   // clock may already have rendered (a burst and a quantum), past the blocks already queued,
@@ -52,16 +52,16 @@ class PageSound {
  private:
   static constexpr int kPumpMs = 4;
 
-  void Start(Cycles now, const PageAudioClock& clock);
+  void Start(pc::Cycles now, const PageAudioClock& clock);
   void Rest();
-  void WatchClock(Cycles now, const PageAudioClock& clock);
+  void WatchClock(pc::Cycles now, const PageAudioClock& clock);
   std::int64_t BurstSamples(const PageAudioClock& clock) const;
   std::int64_t QueueSamples(const PageAudioClock& clock) const;
 
   std::optional<SquareWaveSynth> synth_;
   std::optional<AudioTimeline> timeline_;
-  std::vector<SoundEntry> waiting_;  // came while the audio rested
-  Cycles soundEnd_ = 0;              // the end of the last sounding entry
+  std::vector<pc::SoundEntry> waiting_;  // came while the audio rested
+  pc::Cycles soundEnd_ = 0;              // the end of the last sounding entry
   int sampleRateHz_ = 0;
   std::int64_t soundQueuedEnd_ = 0;  // the end of the last block with sound handed over
   std::vector<float> block_;
@@ -70,7 +70,7 @@ class PageSound {
   std::vector<std::int64_t> bursts_;
   bool watched_ = false;             // the clock was seen running at the pump before
   std::int64_t watchedPlayhead_ = 0;
-  Cycles watchedAt_ = 0;
+  pc::Cycles watchedAt_ = 0;
 };
 
-}  // namespace pc
+}  // namespace hosts::web

@@ -11,16 +11,21 @@ foreach(file ${native_generated})
   endif()
 endforeach()
 
-include_directories(${CMAKE_SOURCE_DIR})
 # JavaScript-based exceptions: the game unwinds to its top-level loop, also across a sleep.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# The layers as in the native build, each seeing only its own folders and those below
+# (cmake/layers.cmake).
 qx_folder_library(qx_pc ${CMAKE_SOURCE_DIR}/pc)
 target_sources(qx_pc PRIVATE ${QX_NATIVE_BUILD}/generated/fonts.cpp)
-qx_folder_library(qx_hostshared ${CMAKE_SOURCE_DIR}/hosts/shared)
+qx_layer_includes(qx_pc pc)
 qx_folder_library(qx_boardsource ${CMAKE_SOURCE_DIR}/board/source)
+qx_layer_includes(qx_boardsource boardsource)
 qx_game_library(${QX_NATIVE_BUILD}/generated/boardstore.cpp)
+qx_folder_library(qx_hostshared ${CMAKE_SOURCE_DIR}/hosts/shared)
+target_link_libraries(qx_hostshared PUBLIC qx_game qx_pc)
+qx_layer_includes(qx_hostshared hostshared)
 
 set(web_dir ${CMAKE_SOURCE_DIR}/hosts/web)
 add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/web_keys.cpp
@@ -29,8 +34,8 @@ add_executable(quibblex ${web_dir}/main.cpp ${web_dir}/web_host.cpp ${web_dir}/w
 # The page asks before it closes once a game is under way.
 target_sources(quibblex PRIVATE ${web_dir}/web_round_watch.cpp)
 set_target_properties(quibblex PROPERTIES SUFFIX .js)
-target_link_libraries(quibblex PRIVATE
-  qx_game qx_hostshared)
+target_link_libraries(quibblex PRIVATE qx_game qx_hostshared)
+target_include_directories(quibblex PRIVATE ${QX_INCLUDE_ROOT}/web)
 set(embedded)
 foreach(picture ${QX_PICTURES})
   if(NOT EXISTS ${QX_NATIVE_BUILD}/bin/${picture})

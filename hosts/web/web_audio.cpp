@@ -29,7 +29,7 @@ EM_JS(void, qx_audio_block, (const float* samples, int count, double atSample, i
   QX.audio.play(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), atSample, silent !== 0);
 });
 
-namespace pc {
+namespace hosts::web {
 
 namespace {
 
@@ -38,7 +38,7 @@ PageSound pageSound;
 // Pumps the page's sound with its audio clock as it is now: the milliseconds until the next
 // pump, or -1 when the audio may rest.
 int PumpNow() {
-  Host* host = M().host;
+  pc::Host* host = pc::M().host;
   double reading[5];
   if (host == nullptr || qx_audio_clock(reading) == 0 || reading[1] <= 0) return -1;
   PageAudioClock clock;
@@ -57,17 +57,17 @@ int PumpNow() {
 
 }  // namespace
 
-void PlayOnPage(const SoundEntry& entry, Cycles now) {
+void PlayOnPage(const pc::SoundEntry& entry, pc::Cycles now) {
   // Its first block goes to the page at once: the tone is heard a lead after it is due.
   if (pageSound.Add(entry, now) && qx_audio_wanted() != 0) PumpNow();
 }
 
-}  // namespace pc
+}  // namespace hosts::web
 
 extern "C" {
 
 // The page's pump while its audio runs: the milliseconds until the next, or -1 when the audio
 // may rest.
-EMSCRIPTEN_KEEPALIVE int qx_audio_pump() { return pc::PumpNow(); }
+EMSCRIPTEN_KEEPALIVE int qx_audio_pump() { return hosts::web::PumpNow(); }
 
 }  // extern "C"

@@ -5,9 +5,9 @@
 #include "pc/pctime.h"
 #include "pc/speaker.h"
 
-namespace pc {
+namespace hosts::web {
 
 // An entry of the speaker's timetable, scheduled at machine time `now`.
-void PlayOnPage(const SoundEntry& entry, Cycles now);
+void PlayOnPage(const pc::SoundEntry& entry, pc::Cycles now);
 
-}  // namespace pc
+}  // namespace hosts::web

@@ -92,14 +92,14 @@ EM_JS(void, qx_report, (const char* message), { QX.report(UTF8ToString(message))
 
 EM_JS(int, qx_canvas_ready, (), { return QX.canvas.ready() ? 1 : 0; });
 
-namespace pc {
+namespace hosts::web {
 
 namespace {
 
 // The longest single sleep; the loop around it just sleeps again.
 constexpr int kLongestSleepMs = 60000;
 
-constexpr std::uint8_t kShiftBits = lockbit::LeftShift | lockbit::RightShift;
+constexpr std::uint8_t kShiftBits = pc::lockbit::LeftShift | pc::lockbit::RightShift;
 
 // The frame as the canvas takes it: R, G, B, A bytes.
 void ToRgba(const Frame& frame, std::vector<std::uint8_t>& rgba) {
@@ -122,7 +122,7 @@ std::vector<std::uint8_t> snapshotRgba;
 
 struct WebHost::State {
   // Machine time: the page's monotonic clock (in microseconds) from the local time at start.
-  HostClock clock{SecondsToCycles(qx_local_seconds()), 1000000,
+  HostClock clock{pc::SecondsToCycles(qx_local_seconds()), 1000000,
                   MicrosecondsReading(emscripten_get_now())};
   bool graphics = false;
 
@@ -137,28 +137,28 @@ struct WebHost::State {
   bool padsListened = false;  // what the page was last told
   RoundWatch rounds;  // the page asks before it closes once a game is under way
 
-  Cycles Now() { return clock.At(MicrosecondsReading(emscripten_get_now())); }
+  pc::Cycles Now() { return clock.At(MicrosecondsReading(emscripten_get_now())); }
 
   void Present(bool blinkOn);
   void TakeEvents();
   void HandleKeyDown(const char* code, int character, bool repeat, bool alt);
-  void Schedule(const SoundEntry& entry);
+  void Schedule(const pc::SoundEntry& entry);
   void TellPadsListen() {
     const bool listen = pads.Listening();
     if (listen != padsListened) qx_pads_listen(listen ? 1 : 0);
     padsListened = listen;
   }
   void ReportStatus(bool waitingForKey) const {
-    qx_status(waitingForKey ? 1 : 0, eventsTaken, BlinkShows(M().video) ? 1 : 0,
-              (M().keyboard.lockState & kShiftBits) != 0 ? 1 : 0);
+    qx_status(waitingForKey ? 1 : 0, eventsTaken, BlinkShows(pc::M().video) ? 1 : 0,
+              (pc::M().keyboard.lockState & kShiftBits) != 0 ? 1 : 0);
   }
 };
 
 void WebHost::State::Present(bool blinkOn) {
   // Rendered only when the picture changed.
   bool resized = false;
-  if (screen.Changed(M().video, blinkOn)) {
-    RenderFrame(M().video, blinkOn, frame);
+  if (screen.Changed(pc::M().video, blinkOn)) {
+    RenderFrame(pc::M().video, blinkOn, frame);
     if (frame.width <= 0 || frame.height <= 0) return;
     ToRgba(frame, rgba);
     qx_show_frame(rgba.data(), frame.width, frame.height);
@@ -179,9 +179,9 @@ void WebHost::State::Present(bool blinkOn) {
 void WebHost::State::HandleKeyDown(const char* code, int character, bool repeat, bool alt) {
   // Alt+Enter is the host's own, as on the desktop: full-screen or not (the page does it).
   if (alt && (std::strcmp(code, "Enter") == 0 || std::strcmp(code, "NumpadEnter") == 0)) return;
-  const std::optional<KeyId> physical = KeyForCode(code);
+  const std::optional<pc::KeyId> physical = KeyForCode(code);
   if (repeat && physical && IsLockKey(*physical)) return;
-  Keyboard& keyboard = M().keyboard;
+  pc::Keyboard& keyboard = pc::M().keyboard;
   const bool shiftHeld = (keyboard.lockState & kShiftBits) != 0;
   DeliverKeyStroke(keyboard, KeyStrokeForWebKey(code, character, shiftHeld));
 }
@@ -197,17 +197,17 @@ void WebHost::State::TakeEvents() {
         HandleKeyDown(code, info[0], info[1] != 0, info[2] != 0);
         break;
       case PageEvent::KeyUp:
-        if (auto key = KeyForCode(code)) M().keyboard.KeyUp(*key);
+        if (auto key = KeyForCode(code)) pc::M().keyboard.KeyUp(*key);
         break;
       case PageEvent::FocusLost:
-        ReleaseModifiers(M().keyboard);
+        ReleaseModifiers(pc::M().keyboard);
         break;
       case PageEvent::Layout:
         mustPlace = true;
         break;
       case PageEvent::PadButton:
         if (const std::optional<KeyStroke> stroke = pads.ButtonDown(info[3], info[4])) {
-          DeliverKeyStroke(M().keyboard, *stroke);
+          DeliverKeyStroke(pc::M().keyboard, *stroke);
         }
         break;
       case PageEvent::Other:
@@ -217,10 +217,10 @@ void WebHost::State::TakeEvents() {
 }
 
 // Each entry of the speaker's timetable goes to the page, with its sound-log line.
-void WebHost::State::Schedule(const SoundEntry& entry) {
-  const Cycles startCycles = clock.StartCycles();
+void WebHost::State::Schedule(const pc::SoundEntry& entry) {
+  const pc::Cycles startCycles = clock.StartCycles();
   const std::string line = SoundLogLine(entry, startCycles);
-  const Cycles now = Now();
+  const pc::Cycles now = Now();
   qx_sound_logged(line.c_str(), entry.start > now ? 1 : 0);
   PlayOnPage(entry, now);
 }
@@ -236,30 +236,30 @@ WebHost::WebHost() : state_(std::make_unique<State>()) {
 WebHost::~WebHost() {
   RemoveGameEventListener(&state_->rounds);
   RemoveGameEventListener(&state_->pads);
-  if (M().host == this) M().host = nullptr;
+  if (pc::M().host == this) pc::M().host = nullptr;
 }
 
-Cycles WebHost::Now() { return state_->Now(); }
+pc::Cycles WebHost::Now() { return state_->Now(); }
 
-void WebHost::Sound(const SoundEntry& entry) { state_->Schedule(entry); }
+void WebHost::Sound(const pc::SoundEntry& entry) { state_->Schedule(entry); }
 
 bool WebHost::ColorGraphicsAvailable() { return state_->graphics; }
 
 void WebHost::ReportToUser(const std::string& message) { qx_report(message.c_str()); }
 
-void WebHost::Idle(IdleReason reason, Cycles until) {
+void WebHost::Idle(pc::IdleReason reason, pc::Cycles until) {
   State& s = *state_;
   for (;;) {
     s.TakeEvents();
-    const Cycles now = s.Now();
+    const pc::Cycles now = s.Now();
     s.Present(BlinkOnAt(now));
 
-    const bool waitingForKey = reason == IdleReason::Key;
-    if (waitingForKey ? M().keyboard.Waiting() : now >= until) return;
+    const bool waitingForKey = reason == pc::IdleReason::Key;
+    if (waitingForKey ? pc::M().keyboard.Waiting() : now >= until) return;
 
     // Sleep until the wait is over, the blink phase turns, or a page event.
     const int sleepMs =
-        IdleSleepMs(now, IdleWakeAt(reason, until, M().video, now), kLongestSleepMs);
+        IdleSleepMs(now, IdleWakeAt(reason, until, pc::M().video, now), kLongestSleepMs);
     s.TellPadsListen();
     s.ReportStatus(waitingForKey);
     qx_sleep(sleepMs);
@@ -267,18 +267,18 @@ void WebHost::Idle(IdleReason reason, Cycles until) {
   }
 }
 
-}  // namespace pc
+}  // namespace hosts::web
 
 // ---- Test hook: the frame as the headless runner's snapshot shows it -------------------------
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const unsigned char* qx_snapshot() {
-  pc::RenderFrame(pc::M().video, true, pc::snapshotFrame);
-  pc::ToRgba(pc::snapshotFrame, pc::snapshotRgba);
-  return pc::snapshotRgba.data();
+  hosts::RenderFrame(pc::M().video, true, hosts::web::snapshotFrame);
+  hosts::web::ToRgba(hosts::web::snapshotFrame, hosts::web::snapshotRgba);
+  return hosts::web::snapshotRgba.data();
 }
-EMSCRIPTEN_KEEPALIVE int qx_snapshot_width() { return pc::snapshotFrame.width; }
-EMSCRIPTEN_KEEPALIVE int qx_snapshot_height() { return pc::snapshotFrame.height; }
+EMSCRIPTEN_KEEPALIVE int qx_snapshot_width() { return hosts::web::snapshotFrame.width; }
+EMSCRIPTEN_KEEPALIVE int qx_snapshot_height() { return hosts::web::snapshotFrame.height; }
 
 }  // extern "C"

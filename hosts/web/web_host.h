@@ -10,24 +10,24 @@
 
 #include "pc/host.h"
 
-namespace pc {
+namespace hosts::web {
 
-class WebHost : public Host {
+class WebHost : public pc::Host {
  public:
   WebHost();
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
-  Cycles Now() override;
-  void Idle(IdleReason reason, Cycles until) override;
+  pc::Cycles Now() override;
+  void Idle(pc::IdleReason reason, pc::Cycles until) override;
   bool ColorGraphicsAvailable() override;
   void ReportToUser(const std::string& message) override;
-  void Sound(const SoundEntry& entry) override;
+  void Sound(const pc::SoundEntry& entry) override;
 
  private:
   struct State;
   std::unique_ptr<State> state_;
 };
 
-}  // namespace pc
+}  // namespace hosts::web

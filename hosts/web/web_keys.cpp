@@ -1,74 +1,74 @@
 // The table of the browser's key places, and the layout rule applied to browser key events.
 #include "hosts/web/web_keys.h"
 
-namespace pc {
+namespace hosts::web {
 
 namespace {
 
 struct CodeKey {
   std::string_view code;
-  KeyId key;
+  pc::KeyId key;
 };
 
 constexpr CodeKey kCodeKeys[] = {
-    {"Escape", KeyId::Esc},
-    {"Minus", KeyId::Minus},
-    {"Equal", KeyId::Equals},
-    {"Backspace", KeyId::Backspace},
-    {"Tab", KeyId::Tab},
-    {"BracketLeft", KeyId::LeftBracket},
-    {"BracketRight", KeyId::RightBracket},
-    {"Enter", KeyId::Enter},
-    {"Semicolon", KeyId::Semicolon},
-    {"Quote", KeyId::Apostrophe},
-    {"Backquote", KeyId::Grave},
-    {"Backslash", KeyId::Backslash},  // also the ISO key in the backslash key's place
-    {"Comma", KeyId::Comma},
-    {"Period", KeyId::Period},
-    {"Slash", KeyId::Slash},
-    {"Space", KeyId::Space},
-    {"CapsLock", KeyId::CapsLock},
-    {"F11", KeyId::F11},
-    {"F12", KeyId::F12},
-    {"ScrollLock", KeyId::ScrollLock},
-    {"Insert", KeyId::Ins},
-    {"Home", KeyId::Home},
-    {"PageUp", KeyId::PgUp},
-    {"Delete", KeyId::Del},
-    {"End", KeyId::End},
-    {"PageDown", KeyId::PgDn},
-    {"ArrowRight", KeyId::Right},
-    {"ArrowLeft", KeyId::Left},
-    {"ArrowDown", KeyId::Down},
-    {"ArrowUp", KeyId::Up},
-    {"NumLock", KeyId::NumLock},
-    {"NumpadDivide", KeyId::KpDivide},
-    {"NumpadMultiply", KeyId::KpMultiply},
-    {"NumpadSubtract", KeyId::KpMinus},
-    {"NumpadAdd", KeyId::KpPlus},
-    {"NumpadEnter", KeyId::KpEnter},
-    {"Numpad1", KeyId::Kp1},
-    {"Numpad2", KeyId::Kp2},
-    {"Numpad3", KeyId::Kp3},
-    {"Numpad4", KeyId::Kp4},
-    {"Numpad5", KeyId::Kp5},
-    {"Numpad6", KeyId::Kp6},
-    {"Numpad7", KeyId::Kp7},
-    {"Numpad8", KeyId::Kp8},
-    {"Numpad9", KeyId::Kp9},
-    {"Numpad0", KeyId::Kp0},
-    {"NumpadDecimal", KeyId::KpPeriod},
-    {"ControlLeft", KeyId::LeftCtrl},
-    {"ShiftLeft", KeyId::LeftShift},
-    {"AltLeft", KeyId::LeftAlt},
-    {"ControlRight", KeyId::RightCtrl},
-    {"ShiftRight", KeyId::RightShift},
-    {"AltRight", KeyId::RightAlt},
+    {"Escape", pc::KeyId::Esc},
+    {"Minus", pc::KeyId::Minus},
+    {"Equal", pc::KeyId::Equals},
+    {"Backspace", pc::KeyId::Backspace},
+    {"Tab", pc::KeyId::Tab},
+    {"BracketLeft", pc::KeyId::LeftBracket},
+    {"BracketRight", pc::KeyId::RightBracket},
+    {"Enter", pc::KeyId::Enter},
+    {"Semicolon", pc::KeyId::Semicolon},
+    {"Quote", pc::KeyId::Apostrophe},
+    {"Backquote", pc::KeyId::Grave},
+    {"Backslash", pc::KeyId::Backslash},  // also the ISO key in the backslash key's place
+    {"Comma", pc::KeyId::Comma},
+    {"Period", pc::KeyId::Period},
+    {"Slash", pc::KeyId::Slash},
+    {"Space", pc::KeyId::Space},
+    {"CapsLock", pc::KeyId::CapsLock},
+    {"F11", pc::KeyId::F11},
+    {"F12", pc::KeyId::F12},
+    {"ScrollLock", pc::KeyId::ScrollLock},
+    {"Insert", pc::KeyId::Ins},
+    {"Home", pc::KeyId::Home},
+    {"PageUp", pc::KeyId::PgUp},
+    {"Delete", pc::KeyId::Del},
+    {"End", pc::KeyId::End},
+    {"PageDown", pc::KeyId::PgDn},
+    {"ArrowRight", pc::KeyId::Right},
+    {"ArrowLeft", pc::KeyId::Left},
+    {"ArrowDown", pc::KeyId::Down},
+    {"ArrowUp", pc::KeyId::Up},
+    {"NumLock", pc::KeyId::NumLock},
+    {"NumpadDivide", pc::KeyId::KpDivide},
+    {"NumpadMultiply", pc::KeyId::KpMultiply},
+    {"NumpadSubtract", pc::KeyId::KpMinus},
+    {"NumpadAdd", pc::KeyId::KpPlus},
+    {"NumpadEnter", pc::KeyId::KpEnter},
+    {"Numpad1", pc::KeyId::Kp1},
+    {"Numpad2", pc::KeyId::Kp2},
+    {"Numpad3", pc::KeyId::Kp3},
+    {"Numpad4", pc::KeyId::Kp4},
+    {"Numpad5", pc::KeyId::Kp5},
+    {"Numpad6", pc::KeyId::Kp6},
+    {"Numpad7", pc::KeyId::Kp7},
+    {"Numpad8", pc::KeyId::Kp8},
+    {"Numpad9", pc::KeyId::Kp9},
+    {"Numpad0", pc::KeyId::Kp0},
+    {"NumpadDecimal", pc::KeyId::KpPeriod},
+    {"ControlLeft", pc::KeyId::LeftCtrl},
+    {"ShiftLeft", pc::KeyId::LeftShift},
+    {"AltLeft", pc::KeyId::LeftAlt},
+    {"ControlRight", pc::KeyId::RightCtrl},
+    {"ShiftRight", pc::KeyId::RightShift},
+    {"AltRight", pc::KeyId::RightAlt},
 };
 
 }  // namespace
 
-std::optional<KeyId> KeyForCode(std::string_view code) {
+std::optional<pc::KeyId> KeyForCode(std::string_view code) {
   // "KeyA" to "KeyZ", "Digit0" to "Digit9", "F1" to "F10".
   if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z') {
     return KeyForCharacter(code[3] - 'A' + 'a')->key;
@@ -83,7 +83,7 @@ std::optional<KeyId> KeyForCode(std::string_view code) {
       number = number * 10 + (c - '0');
     }
     if (number >= 1 && number <= 10) {
-      return static_cast<KeyId>(static_cast<int>(KeyId::F1) + number - 1);
+      return static_cast<pc::KeyId>(static_cast<int>(pc::KeyId::F1) + number - 1);
     }
   }
   for (const CodeKey& entry : kCodeKeys) {
@@ -109,4 +109,4 @@ KeyStroke KeyStrokeForWebKey(std::string_view code, int character, bool shiftHel
   return {};
 }
 
-}  // namespace pc
+}  // namespace hosts::web

@@ -9,14 +9,14 @@
 #include "pc/keys.h"
 #include "hosts/shared/layoutkeys.h"
 
-namespace pc {
+namespace hosts::web {
 
 // The physical PC key at the place the browser names `code` ("KeyA", "ArrowUp", "Numpad8", ...),
 // if the PC has one there.
-std::optional<KeyId> KeyForCode(std::string_view code);
+std::optional<pc::KeyId> KeyForCode(std::string_view code);
 
 // A press of the key at `code` that typed `character` with the user's modifiers (the event's
 // `key` when it is one character, else -1), while a Shift key is held or not.
 KeyStroke KeyStrokeForWebKey(std::string_view code, int character, bool shiftHeld);
 
-}  // namespace pc
+}  // namespace hosts::web

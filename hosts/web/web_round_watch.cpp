@@ -5,10 +5,10 @@
 
 EM_JS(void, qx_game_under_way, (), { QX.gameUnderWay(); });
 
-namespace pc {
+namespace hosts::web {
 
-void RoundWatch::OnGameEvent(const GameEvent& event) {
-  if (event.kind == GameEvent::Kind::RoundStart) qx_game_under_way();
+void RoundWatch::OnGameEvent(const game::GameEvent& event) {
+  if (event.kind == game::GameEvent::Kind::RoundStart) qx_game_under_way();
 }
 
-}  // namespace pc
+}  // namespace hosts::web

@@ -4,11 +4,11 @@
 #pragma once
 #include "app/events.h"
 
-namespace pc {
+namespace hosts::web {
 
-class RoundWatch : public GameEventListener {
+class RoundWatch : public game::GameEventListener {
  public:
-  void OnGameEvent(const GameEvent& event) override;
+  void OnGameEvent(const game::GameEvent& event) override;
 };
 
-}  // namespace pc
+}  // namespace hosts::web

@@ -8,7 +8,7 @@ namespace {
 struct OptionsCase {
   const char* name;
   std::vector<std::string> words;
-  StartAction action;
+  game::StartAction action;
   bool window = false;
   std::string boardsFolder{};
   std::vector<std::string> boardFiles{};
@@ -21,9 +21,9 @@ class GameOptionsTest : public testing::TestWithParam<OptionsCase> {};
 
 TEST_P(GameOptionsTest, ParsesTheLine) {
   const OptionsCase& c = GetParam();
-  const GameOptions options = ParseGameOptions(c.words);
+  const game::GameOptions options = game::ParseGameOptions(c.words);
   EXPECT_EQ(options.action, c.action);
-  if (c.action == StartAction::UsageError) {
+  if (c.action == game::StartAction::UsageError) {
     EXPECT_NE(options.error.find(c.error), std::string::npos) << options.error;
     return;
   }
@@ -33,7 +33,7 @@ TEST_P(GameOptionsTest, ParsesTheLine) {
   EXPECT_EQ(options.boardFiles, c.boardFiles);
 }
 
-using A = StartAction;
+using A = game::StartAction;
 INSTANTIATE_TEST_SUITE_P(
     Lines, GameOptionsTest,
     testing::Values(
@@ -58,24 +58,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
 
 TEST(ClassroomOption, OffUnlessAskedWithThePortOrTheDefault) {
-  EXPECT_FALSE(ParseGameOptions({}).classroom);
-  const GameOptions plain = ParseGameOptions({"--classroom"});
+  EXPECT_FALSE(game::ParseGameOptions({}).classroom);
+  const game::GameOptions plain = game::ParseGameOptions({"--classroom"});
   EXPECT_TRUE(plain.classroom);
   EXPECT_EQ(plain.classroomPort, 8700);
-  const GameOptions port = ParseGameOptions({"--window", "--classroom=9000"});
-  EXPECT_EQ(port.action, StartAction::Play);
+  const game::GameOptions port = game::ParseGameOptions({"--window", "--classroom=9000"});
+  EXPECT_EQ(port.action, game::StartAction::Play);
   EXPECT_TRUE(port.classroom);
   EXPECT_EQ(port.classroomPort, 9000);
   for (const char* bad : {"--classroom=", "--classroom=0", "--classroom=65536", "--classroom=80a",
                           "--classroom=99999999999", "--classroom=-1"}) {
-    const GameOptions refused = ParseGameOptions({bad});
-    EXPECT_EQ(refused.action, StartAction::UsageError) << bad;
+    const game::GameOptions refused = game::ParseGameOptions({bad});
+    EXPECT_EQ(refused.action, game::StartAction::UsageError) << bad;
     EXPECT_NE(refused.error.find("--classroom=PORT needs a port"), std::string::npos) << bad;
   }
 }
 
 TEST(GameUsage, NamesEveryOption) {
-  const std::string usage = kGameUsage;
+  const std::string usage = game::kGameUsage;
   for (const char* word : {"--window", "--boards DIR", "FILE.board", "--help", "--version",
                            "--classroom[=PORT]"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;

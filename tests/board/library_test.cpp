@@ -18,24 +18,24 @@ namespace {
 class BoardLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallBuiltInBoardStore();
-    ResetBoardLibrary();
-    game = GameState{};
+    game::InstallBuiltInBoardStore();
+    game::ResetBoardLibrary();
+    game::game = game::GameState{};
   }
-  void TearDown() override { InstallBuiltInBoardStore(); }
+  void TearDown() override { game::InstallBuiltInBoardStore(); }
 
   static void ReadWholeGlyphIndex() {
-    for (int i = 0; i < kGlyphIndexEntries; ++i) ReadGlyphIndexEntry();
+    for (int i = 0; i < game::kGlyphIndexEntries; ++i) game::ReadGlyphIndexEntry();
   }
 
   static void Build(int index) {
-    game.chosenBoard = static_cast<std::int16_t>(index);
-    BuildBoard();
+    game::game.chosenBoard = static_cast<std::int16_t>(index);
+    game::BuildBoard();
   }
 };
 
 // The board contents as one text, so that two builds can be compared at once.
-std::string Flatten(const BoardContents& board) {
+std::string Flatten(const game::BoardContents& board) {
   std::string text;
   for (int column = 1; column <= 6; ++column) {
     for (int row = 1; row <= 5; ++row) text += board.answers[column][row] + "|";
@@ -66,9 +66,9 @@ std::string DistinctRecord(char dailyDoubleColumn, char dailyDoubleRow) {
   return record;
 }
 
-BoardStoreImage StoreOfRecords(const std::string& record) {
-  BoardStoreImage store;
-  store.glyphIndex = kBuiltInBoardStore.glyphIndex;
+game::BoardStoreImage StoreOfRecords(const std::string& record) {
+  game::BoardStoreImage store;
+  store.glyphIndex = game::kBuiltInBoardStore.glyphIndex;
   for (auto& board : store.pieces) {
     const auto pieces = boardsource::CutIntoStorePieces(record);
     std::copy(pieces.begin(), pieces.end(), board.begin());
@@ -77,44 +77,44 @@ BoardStoreImage StoreOfRecords(const std::string& record) {
 }
 
 TEST_F(BoardLibraryTest, ChooserNamesAreTheCompiledBoardsInOrder) {
-  for (int b = 0; b < kBoardCount; ++b) {
-    EXPECT_EQ(LibraryBoardName(b), kBuiltInBoardNames[b]);
+  for (int b = 0; b < game::kBoardCount; ++b) {
+    EXPECT_EQ(game::LibraryBoardName(b), game::kBuiltInBoardNames[b]);
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(QX_SOURCE_DIR) + "/board/boards/" +
-                                                 kBuiltInBoardNames[b] + ".board"))
-        << kBuiltInBoardNames[b];
+                                                 game::kBuiltInBoardNames[b] + ".board"))
+        << game::kBuiltInBoardNames[b];
   }
 }
 
 TEST_F(BoardLibraryTest, GlyphIndexIsTheFontSheetListAndThenTheFirstBuildNeedsNoRewind) {
   const auto expected = boardsource::ParseGlyphSheets(
       boardsource::ReadWholeFile(QX_SOURCE_DIR "/assets/glyphsheets.txt"), "glyphsheets.txt");
-  for (int i = 0; i < kGlyphIndexEntries; ++i) {
-    EXPECT_EQ(ReadGlyphIndexEntry(), expected[i]) << "entry " << i;
+  for (int i = 0; i < game::kGlyphIndexEntries; ++i) {
+    EXPECT_EQ(game::ReadGlyphIndexEntry(), expected[i]) << "entry " << i;
   }
-  EXPECT_EQ(BoardLibraryReadPosition(), kGlyphIndexEntries);
+  EXPECT_EQ(game::BoardLibraryReadPosition(), game::kGlyphIndexEntries);
   Build(0);
-  EXPECT_EQ(game.board.answers[1][1], BoardRecordText(0).substr(0, 30));
+  EXPECT_EQ(game::game.board.answers[1][1], game::BoardRecordText(0).substr(0, 30));
 }
 
 // Index i reads boards 1 to i + 1 (seven pieces each) and keeps the last one.
 TEST_F(BoardLibraryTest, EachIndexReadsItsBoardAndAllBeforeIt) {
-  for (int index = 0; index < kBoardCount; ++index) {
+  for (int index = 0; index < game::kBoardCount; ++index) {
     SCOPED_TRACE("index " + std::to_string(index));
-    RewindBoardLibrary();
+    game::RewindBoardLibrary();
     Build(index);
-    EXPECT_EQ(BoardLibraryReadPosition(), kGlyphIndexEntries + 7 * (index + 1));
-    const std::string record = BoardRecordText(index);
-    EXPECT_EQ(game.board.answers[6][5], record.substr(870, 30));
-    EXPECT_EQ(game.board.categoryNames[1], record.substr(900, 10));
-    EXPECT_EQ(game.board.finalAnswer, record.substr(970, 30));
+    EXPECT_EQ(game::BoardLibraryReadPosition(), game::kGlyphIndexEntries + 7 * (index + 1));
+    const std::string record = game::BoardRecordText(index);
+    EXPECT_EQ(game::game.board.answers[6][5], record.substr(870, 30));
+    EXPECT_EQ(game::game.board.categoryNames[1], record.substr(900, 10));
+    EXPECT_EQ(game::game.board.finalAnswer, record.substr(970, 30));
   }
 }
 
 TEST_F(BoardLibraryTest, TheLastBoardLeavesNothingToRead) {
   ReadWholeGlyphIndex();
   Build(7);
-  EXPECT_EQ(BoardLibraryReadPosition(), kBoardStoreItems);
-  EXPECT_EQ(game.board.categoryNames[1], BoardRecordText(7).substr(900, 10));
+  EXPECT_EQ(game::BoardLibraryReadPosition(), game::kBoardStoreItems);
+  EXPECT_EQ(game::game.board.categoryNames[1], game::BoardRecordText(7).substr(900, 10));
   // A second build without a rewind runs out of data: the program stops with an error report.
   EXPECT_THROW(Build(0), pc::RunTimeError);
 }
@@ -122,14 +122,14 @@ TEST_F(BoardLibraryTest, TheLastBoardLeavesNothingToRead) {
 TEST_F(BoardLibraryTest, RewindGivesTheSameBoardAgainAndNeverReturnsToTheGlyphIndex) {
   ReadWholeGlyphIndex();
   Build(1);
-  const std::string first = Flatten(game.board);
+  const std::string first = Flatten(game::game.board);
   Build(0);  // an unrelated board in between, read further on
-  RewindBoardLibrary();
+  game::RewindBoardLibrary();
   Build(1);
-  EXPECT_EQ(Flatten(game.board), first);
-  RewindBoardLibrary();
-  EXPECT_EQ(BoardLibraryReadPosition(), kGlyphIndexEntries);
-  EXPECT_THROW(ReadGlyphIndexEntry(), pc::RunTimeError);
+  EXPECT_EQ(Flatten(game::game.board), first);
+  game::RewindBoardLibrary();
+  EXPECT_EQ(game::BoardLibraryReadPosition(), game::kGlyphIndexEntries);
+  EXPECT_THROW(game::ReadGlyphIndexEntry(), pc::RunTimeError);
 }
 
 TEST_F(BoardLibraryTest, BuildBeforeTheGlyphIndexIsReadIsARunTimeError) {
@@ -152,11 +152,11 @@ class DailyDoubleDigitTest : public BoardLibraryTest,
 
 TEST_P(DailyDoubleDigitTest, DigitGivesItsValueAnythingElseAndZeroGiveThree) {
   const DailyDoubleCase& c = GetParam();
-  InstallBoardStoreForTesting(StoreOfRecords(DistinctRecord(c.columnDigit, c.rowDigit)));
+  game::InstallBoardStoreForTesting(StoreOfRecords(DistinctRecord(c.columnDigit, c.rowDigit)));
   ReadWholeGlyphIndex();
   Build(4);
-  EXPECT_EQ(game.board.dailyDoubleColumn, c.column);
-  EXPECT_EQ(game.board.dailyDoubleRow, c.row);
+  EXPECT_EQ(game::game.board.dailyDoubleColumn, c.column);
+  EXPECT_EQ(game::game.board.dailyDoubleRow, c.row);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,28 +167,28 @@ INSTANTIATE_TEST_SUITE_P(
                       DailyDoubleCase{'7', '9', 7, 9}, DailyDoubleCase{'1', '6', 1, 6}));
 
 TEST_F(BoardLibraryTest, RecordIsCutByPositionWithBlanksKeptAndIgnoredCharactersDropped) {
-  InstallBoardStoreForTesting(StoreOfRecords(DistinctRecord('2', '3')));
+  game::InstallBoardStoreForTesting(StoreOfRecords(DistinctRecord('2', '3')));
   ReadWholeGlyphIndex();
   Build(0);
   for (int c = 1; c <= 6; ++c) {
     for (int r = 1; r <= 5; ++r) {
       std::string expected(30, ' ');
       expected.replace(12, 4, "C" + std::to_string(c) + "R" + std::to_string(r));
-      EXPECT_EQ(game.board.answers[c][r], expected) << "column " << c << " row " << r;
+      EXPECT_EQ(game::game.board.answers[c][r], expected) << "column " << c << " row " << r;
     }
-    EXPECT_EQ(game.board.categoryNames[c], "NAME" + std::to_string(c) + "     ");
+    EXPECT_EQ(game::game.board.categoryNames[c], "NAME" + std::to_string(c) + "     ");
   }
-  EXPECT_EQ(game.board.finalAnswer, "  FINAL   " + std::string(20, ' '));
-  EXPECT_EQ(Flatten(game.board).find('@'), std::string::npos);
+  EXPECT_EQ(game::game.board.finalAnswer, "  FINAL   " + std::string(20, ' '));
+  EXPECT_EQ(Flatten(game::game.board).find('@'), std::string::npos);
 }
 
 TEST_F(BoardLibraryTest, StorePiecesHoldTheRecordBackwards) {
-  for (int b = 0; b < kBoardCount; ++b) {
-    const auto& pieces = kBuiltInBoardStore.pieces[b];
-    for (int p = 0; p < kBoardPieceCount; ++p) {
-      EXPECT_EQ(static_cast<int>(pieces[p].size()), kBoardPieceLengths[p]);
+  for (int b = 0; b < game::kBoardCount; ++b) {
+    const auto& pieces = game::kBuiltInBoardStore.pieces[b];
+    for (int p = 0; p < game::kBoardPieceCount; ++p) {
+      EXPECT_EQ(static_cast<int>(pieces[p].size()), game::kBoardPieceLengths[p]);
     }
-    const std::string record = BoardRecordText(b);
+    const std::string record = game::BoardRecordText(b);
     EXPECT_EQ(pieces[0].front(), record[1001]);  // the Daily Double row digit comes first
     EXPECT_EQ(pieces[0].back(), record[900]);    // piece 1 ends with the first category name
     EXPECT_EQ(pieces[1].front(), record[899]);   // column 6 starts piece 2
@@ -205,11 +205,11 @@ bool AllBigLetterCodes(const std::string& text) {
 
 TEST_F(BoardLibraryTest, EveryCompiledBoardIsPlayable) {
   std::set<std::pair<int, int>> dailyDoubleCells;
-  for (int index = 0; index < kBoardCount; ++index) {
-    SCOPED_TRACE(kBuiltInBoardNames[index]);
-    RewindBoardLibrary();
+  for (int index = 0; index < game::kBoardCount; ++index) {
+    SCOPED_TRACE(game::kBuiltInBoardNames[index]);
+    game::RewindBoardLibrary();
     Build(index);
-    const BoardContents& board = game.board;
+    const game::BoardContents& board = game::game.board;
     for (int c = 1; c <= 6; ++c) {
       for (int r = 1; r <= 5; ++r) {
         const std::string& answer = board.answers[c][r];
@@ -229,16 +229,18 @@ TEST_F(BoardLibraryTest, EveryCompiledBoardIsPlayable) {
     EXPECT_LE(board.dailyDoubleRow, 5);
     dailyDoubleCells.insert({board.dailyDoubleColumn, board.dailyDoubleRow});
   }
-  EXPECT_EQ(dailyDoubleCells.size(), static_cast<std::size_t>(kBoardCount))
+  EXPECT_EQ(dailyDoubleCells.size(), static_cast<std::size_t>(game::kBoardCount))
       << "two boards share a Daily Double cell";
 }
 
 TEST_F(BoardLibraryTest, CompiledBoardsMatchTheirSources) {
-  const boardsource::BigLetters letters = boardsource::BigLettersOf(kBuiltInBoardStore.glyphIndex);
-  for (int b = 0; b < kBoardCount; ++b) {
+  const boardsource::BigLetters letters =
+      boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex);
+  for (int b = 0; b < game::kBoardCount; ++b) {
     const auto source = boardsource::LoadBoardSource(QX_SOURCE_DIR "/board/boards",
-                                                     kBuiltInBoardNames[b], letters);
-    EXPECT_EQ(BoardRecordText(b), boardsource::BuildBoardRecord(source)) << kBuiltInBoardNames[b];
+                                                     game::kBuiltInBoardNames[b], letters);
+    EXPECT_EQ(game::BoardRecordText(b), boardsource::BuildBoardRecord(source))
+        << game::kBuiltInBoardNames[b];
   }
 }
 

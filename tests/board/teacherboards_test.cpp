@@ -62,13 +62,13 @@ class TeacherBoardsTest : public ::testing::Test {
       const char* value = std::getenv(name);
       saved_.push_back({name, value ? value : "", value != nullptr});
     }
-    InstallBuiltInBoardStore();
-    ResetBoardLibrary();
-    game = GameState{};
+    game::InstallBuiltInBoardStore();
+    game::ResetBoardLibrary();
+    game::game = game::GameState{};
   }
 
   void TearDown() override {
-    InstallExtraBoards({});
+    game::InstallExtraBoards({});
     for (const auto& variable : saved_) {
       if (variable.set) {
         setenv(variable.name.c_str(), variable.value.c_str(), 1);
@@ -105,10 +105,10 @@ TEST_F(TeacherBoardsTest, BoardFilesOfAFolderAreItsBoardEntriesSorted) {
   Write("boards/old.board.txt", "x");
   Write("boards/.hidden.board", "x");
   fs::create_directories(root_ / "boards/folder.board");
-  EXPECT_EQ(BoardFilesOf(Path("boards")),
+  EXPECT_EQ(game::BoardFilesOf(Path("boards")),
             (std::vector<std::string>{Path("boards/A.board"), Path("boards/b.board"),
                                       Path("boards/folder.board")}));
-  EXPECT_TRUE(BoardFilesOf(Path("missing")).empty());
+  EXPECT_TRUE(game::BoardFilesOf(Path("missing")).empty());
 }
 
 TEST_F(TeacherBoardsTest, FilesMeantAsBoardsButMisnamedAreToldWithTheNameToGiveThem) {
@@ -118,20 +118,22 @@ TEST_F(TeacherBoardsTest, FilesMeantAsBoardsButMisnamedAreToldWithTheNameToGiveT
   Write("boards/LOUD.BOARD", "x");
   Write("boards/.hidden.board.txt", "x");
   const std::string rule = ": the game reads only files whose names end in \".board\"; ";
-  EXPECT_EQ(MisnamedBoardFilesOf(Path("boards")),
-            (std::vector<std::string>{Path("boards/LOUD.BOARD") + rule + "rename the file to LOUD.board",
-                                      Path("boards/old.board.txt") + rule + "rename the file to old.board"}));
-  EXPECT_EQ(BoardFileNameFault("class/Quiz.board"), "");
-  EXPECT_EQ(BoardFileNameFault("class/quiz.txt"), "class/quiz.txt" + rule + "rename the file to quiz.board");
-  EXPECT_EQ(BoardFileNameFault("quiz"), "quiz" + rule + "rename the file to quiz.board");
+  EXPECT_EQ(game::MisnamedBoardFilesOf(Path("boards")),
+            (std::vector<std::string>{
+                Path("boards/LOUD.BOARD") + rule + "rename the file to LOUD.board",
+                Path("boards/old.board.txt") + rule + "rename the file to old.board"}));
+  EXPECT_EQ(game::BoardFileNameFault("class/Quiz.board"), "");
+  EXPECT_EQ(game::BoardFileNameFault("class/quiz.txt"),
+            "class/quiz.txt" + rule + "rename the file to quiz.board");
+  EXPECT_EQ(game::BoardFileNameFault("quiz"), "quiz" + rule + "rename the file to quiz.board");
 
   // The desktop start tells them with the boards left out.
   setenv("XDG_DATA_HOME", root_.c_str(), 1);
-  StartBoards start;
+  game::StartBoards start;
   start.folder = Path("boards");
   start.folderGiven = true;
   std::ostringstream messages;
-  const TeacherBoardsReport report = LoadStartBoards(start, messages);
+  const game::TeacherBoardsReport report = game::LoadStartBoards(start, messages);
   ASSERT_GE(report.errors.size(), 2u);
   EXPECT_EQ(report.errors[0], Path("boards/LOUD.BOARD") + rule + "rename the file to LOUD.board");
   EXPECT_EQ(report.errors[1], Path("boards/old.board.txt") + rule + "rename the file to old.board");
@@ -147,10 +149,10 @@ TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftO
   broken.replace(broken.find("daily double: column 5, row 1"), 29, "daily double: row 1, row 2");
   Write("boards/5.board", broken);
   fs::create_directories(root_ / "boards/6.board");
-  std::vector<std::string> files = BoardFilesOf(Path("boards"));
+  std::vector<std::string> files = game::BoardFilesOf(Path("boards"));
   files.push_back(Path("boards/missing.board"));
 
-  const TeacherBoardsReport report = LoadTeacherBoards(files);
+  const game::TeacherBoardsReport report = game::LoadTeacherBoards(files);
   EXPECT_EQ(report.boardNames, (std::vector<std::string>{"Alpha", "zeta"}));
   const std::string dir = Path("boards/");
   EXPECT_EQ(report.errors,
@@ -166,52 +168,53 @@ TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftO
                 dir + "missing.board: there is no such file",
             }));
 
-  ASSERT_EQ(LibraryBoardCount(), 10);
-  EXPECT_EQ(LibraryBoardName(7), "Wld_Geog");
-  EXPECT_EQ(LibraryBoardName(8), "Alpha");
-  EXPECT_EQ(LibraryBoardName(9), "zeta");
+  ASSERT_EQ(game::LibraryBoardCount(), 10);
+  EXPECT_EQ(game::LibraryBoardName(7), "Wld_Geog");
+  EXPECT_EQ(game::LibraryBoardName(8), "Alpha");
+  EXPECT_EQ(game::LibraryBoardName(9), "zeta");
 
   // BuildBoard reads the extra boards through the one read position, like the built-in ones:
   // index 9 reads ten boards and keeps the last; nothing is left to read after it.
-  for (int i = 0; i < kGlyphIndexEntries; ++i) ReadGlyphIndexEntry();
-  game.chosenBoard = 9;
-  BuildBoard();
-  EXPECT_EQ(BoardLibraryReadPosition(), kGlyphIndexEntries + 7 * 10);
-  EXPECT_EQ(game.board.categoryNames[1], "ZETA      ");
-  EXPECT_EQ(game.board.dailyDoubleColumn, 5);
+  for (int i = 0; i < game::kGlyphIndexEntries; ++i) game::ReadGlyphIndexEntry();
+  game::game.chosenBoard = 9;
+  game::BuildBoard();
+  EXPECT_EQ(game::BoardLibraryReadPosition(), game::kGlyphIndexEntries + 7 * 10);
+  EXPECT_EQ(game::game.board.categoryNames[1], "ZETA      ");
+  EXPECT_EQ(game::game.board.dailyDoubleColumn, 5);
   // Its expected responses come with it, for the game's events (column 3, row 4: "34").
-  EXPECT_EQ(BuiltBoardResponses().clues[2][3], "What is 34?");
-  EXPECT_EQ(BuiltBoardResponses().final, "What is the end?");
-  EXPECT_EQ(BoardRecordText(9), boardsource::BuildBoardRecord(boardsource::ParseBoardSource(
-                                    BoardText("zeta", "ZETA"), "z", "", boardsource::BigLettersOf(
-                                                                        kBuiltInBoardStore.glyphIndex))));
-  EXPECT_THROW(BuildBoard(), pc::RunTimeError);
-  RewindBoardLibrary();
-  game.chosenBoard = 8;
-  BuildBoard();
-  EXPECT_EQ(game.board.categoryNames[1], "ALPHA     ");
-  EXPECT_EQ(BuiltBoardResponses().clues[0][0], "What is 11?");
+  EXPECT_EQ(game::BuiltBoardResponses().clues[2][3], "What is 34?");
+  EXPECT_EQ(game::BuiltBoardResponses().final, "What is the end?");
+  EXPECT_EQ(game::BoardRecordText(9),
+            boardsource::BuildBoardRecord(boardsource::ParseBoardSource(
+                BoardText("zeta", "ZETA"), "z", "",
+                boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex))));
+  EXPECT_THROW(game::BuildBoard(), pc::RunTimeError);
+  game::RewindBoardLibrary();
+  game::game.chosenBoard = 8;
+  game::BuildBoard();
+  EXPECT_EQ(game::game.board.categoryNames[1], "ALPHA     ");
+  EXPECT_EQ(game::BuiltBoardResponses().clues[0][0], "What is 11?");
   // A built-in board's responses are built into the program.
-  RewindBoardLibrary();
-  game.chosenBoard = 0;
-  BuildBoard();
-  EXPECT_EQ(BuiltBoardResponses().clues[0][0], "What is Mars?");
+  game::RewindBoardLibrary();
+  game::game.chosenBoard = 0;
+  game::BuildBoard();
+  EXPECT_EQ(game::BuiltBoardResponses().clues[0][0], "What is Mars?");
 
   // A new set replaces the old one; no files leave the eight alone.
-  LoadTeacherBoards({Path("boards/2.board")});
-  EXPECT_EQ(LibraryBoardCount(), 9);
-  EXPECT_TRUE(LoadTeacherBoards({}).errors.empty());
-  EXPECT_EQ(LibraryBoardCount(), kBoardCount);
+  game::LoadTeacherBoards({Path("boards/2.board")});
+  EXPECT_EQ(game::LibraryBoardCount(), 9);
+  EXPECT_TRUE(game::LoadTeacherBoards({}).errors.empty());
+  EXPECT_EQ(game::LibraryBoardCount(), game::kBoardCount);
 }
 
 TEST_F(TeacherBoardsTest, AtMostAHundredExtraBoards) {
-  std::vector<BoardFileText> files;
-  for (int n = 1; n <= kMaxExtraBoards + 2; ++n) {
+  std::vector<game::BoardFileText> files;
+  for (int n = 1; n <= game::kMaxExtraBoards + 2; ++n) {
     const std::string name = "B" + std::to_string(1000 + n);
     files.push_back({name + ".board", BoardText(name)});
   }
   files.insert(files.begin() + 50, {"bad.board", ""});  // a bad file does not count
-  const TeacherBoardsReport report = LoadTeacherBoardTexts(files);
+  const game::TeacherBoardsReport report = game::LoadTeacherBoardTexts(files);
   EXPECT_EQ(report.boardNames.size(), 100u);
   EXPECT_EQ(report.boardNames.back(), "B1100");
   EXPECT_EQ(report.errors,
@@ -220,24 +223,24 @@ TEST_F(TeacherBoardsTest, AtMostAHundredExtraBoards) {
                 "B1101.board: left out: at most 100 boards of your own fit after the eight built-in ones",
                 "B1102.board: left out: at most 100 boards of your own fit after the eight built-in ones",
             }));
-  EXPECT_EQ(LibraryBoardCount(), kBoardCount + 100);
+  EXPECT_EQ(game::LibraryBoardCount(), game::kBoardCount + 100);
 }
 
 // The page's editor checks its board without installing it, and opens a board file into its
 // fields as well as the file can be read.
 TEST_F(TeacherBoardsTest, TextsAreCheckedWithoutInstallingAndReadAsFarAsTheyGo) {
-  const int before = LibraryBoardCount();
-  EXPECT_EQ(CheckTeacherBoardTexts({{"Rocks.board", BoardText("Rocks")}}).boardNames,
+  const int before = game::LibraryBoardCount();
+  EXPECT_EQ(game::CheckTeacherBoardTexts({{"Rocks.board", BoardText("Rocks")}}).boardNames,
             (std::vector<std::string>{"Rocks"}));
   std::string text = BoardText("Rocks");
   text.replace(text.find("CLUE 2 3"), 8, "CLUE [2]");
-  const TeacherBoardsReport report = CheckTeacherBoardTexts({{"Rocks.board", text}});
+  const game::TeacherBoardsReport report = game::CheckTeacherBoardTexts({{"Rocks.board", text}});
   EXPECT_TRUE(report.boardNames.empty());
   EXPECT_EQ(report.errors, (std::vector<std::string>{
                                "Rocks.board:12: in the clue, \"[\" has no big letter"}));
-  EXPECT_EQ(LibraryBoardCount(), before);
+  EXPECT_EQ(game::LibraryBoardCount(), before);
 
-  const boardsource::BoardCheck read = ReadTeacherBoardText({"Rocks.board", text});
+  const boardsource::BoardCheck read = game::ReadTeacherBoardText({"Rocks.board", text});
   EXPECT_EQ(read.errors.size(), 1u);
   EXPECT_EQ(read.board.name, "Rocks");
   EXPECT_EQ(read.board.dailyDoubleColumn, 5);
@@ -251,15 +254,15 @@ TEST_F(TeacherBoardsTest, TextsAreCheckedWithoutInstallingAndReadAsFarAsTheyGo) 
 TEST(BuiltInAnswerKey, FromTheBoardsSourceWithTheChoosersNumber) {
   std::ifstream in(QX_SOURCE_DIR "/board/boards/El_Math.board", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string key = BuiltInAnswerKeyOfText(1, text, "El_Math.board");
+  const std::string key = game::BuiltInAnswerKeyOfText(1, text, "El_Math.board");
   EXPECT_EQ(key.rfind("QUIBBLEX ANSWER KEY: board El_Math (number 2 in the chooser)\n", 0), 0u) << key;
   EXPECT_NE(key.find("FINAL QUIBBLEX"), std::string::npos);
-  EXPECT_THROW(BuiltInAnswerKeyOfText(0, text, "El_Math.board"), boardsource::SourceError);
+  EXPECT_THROW(game::BuiltInAnswerKeyOfText(0, text, "El_Math.board"), boardsource::SourceError);
 }
 
 TEST_F(TeacherBoardsTest, AnswerKeyOfAFileOrEveryErrorThatKeepsItOut) {
   const std::string good = Write("Rocks.board", BoardText("Rocks", "STONES")).string();
-  const std::string key = AnswerKeyOfFile(good);
+  const std::string key = game::AnswerKeyOfFile(good);
   EXPECT_EQ(key.rfind("QUIBBLEX ANSWER KEY: board Rocks (from Rocks.board", 0), 0u) << key;
   EXPECT_NE(key.find("1. STONES   (column 1, the board shows \"STONE\")"), std::string::npos) << key;
   EXPECT_NE(key.find("   100/200   |          |  What is 11?\n"
@@ -271,9 +274,9 @@ TEST_F(TeacherBoardsTest, AnswerKeyOfAFileOrEveryErrorThatKeepsItOut) {
   text.replace(text.find("final: THE END"), 14, "final: THE\xC3\x89ND");
   const std::string bad = Write("bad.board", text).string();
   try {
-    AnswerKeyOfFile(bad);
+    game::AnswerKeyOfFile(bad);
     FAIL() << "a key for a board the game leaves out";
-  } catch (const BoardFileError& error) {
+  } catch (const game::BoardFileError& error) {
     EXPECT_EQ(error.errors,
               (std::vector<std::string>{
                   bad + ":1: the name \"Sample\" is already used by a built-in board; choose "
@@ -281,18 +284,18 @@ TEST_F(TeacherBoardsTest, AnswerKeyOfAFileOrEveryErrorThatKeepsItOut) {
                   bad + ":39: in the clue, \"\xC3\x89\" has no big letter; write it without the "
                         "accent"}));
   }
-  EXPECT_THROW(AnswerKeyOfFile(Path("none.board")), BoardFileError);
+  EXPECT_THROW(game::AnswerKeyOfFile(Path("none.board")), game::BoardFileError);
 }
 
 TEST_F(TeacherBoardsTest, DefaultBoardsFolderFollowsXdgDataHomeThenHome) {
   setenv("HOME", "/home/teacher", 1);
   setenv("XDG_DATA_HOME", "/data", 1);
-  EXPECT_EQ(DefaultBoardsFolder(), "/data/quibblex/boards");
-  EXPECT_EQ(BoardsErrorsFile(), "/data/quibblex/boards-errors.txt");
+  EXPECT_EQ(game::DefaultBoardsFolder(), "/data/quibblex/boards");
+  EXPECT_EQ(game::BoardsErrorsFile(), "/data/quibblex/boards-errors.txt");
   setenv("XDG_DATA_HOME", "relative/data", 1);  // not valid: ignored
-  EXPECT_EQ(DefaultBoardsFolder(), "/home/teacher/.local/share/quibblex/boards");
+  EXPECT_EQ(game::DefaultBoardsFolder(), "/home/teacher/.local/share/quibblex/boards");
   unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(DefaultBoardsFolder(), "/home/teacher/.local/share/quibblex/boards");
+  EXPECT_EQ(game::DefaultBoardsFolder(), "/home/teacher/.local/share/quibblex/boards");
 }
 
 TEST_F(TeacherBoardsTest, DesktopStartReadsTheBoardsFolderAndRewritesTheErrorsFileBesideIt) {
@@ -301,7 +304,7 @@ TEST_F(TeacherBoardsTest, DesktopStartReadsTheBoardsFolderAndRewritesTheErrorsFi
   std::ostringstream messages;
 
   // No boards folder: nothing to tell and nothing written.
-  TeacherBoardsReport report = LoadStartBoards(StartBoards{}, messages);
+  game::TeacherBoardsReport report = game::LoadStartBoards(game::StartBoards{}, messages);
   EXPECT_TRUE(report.boardNames.empty() && report.errors.empty());
   EXPECT_EQ(messages.str(), "");
   EXPECT_FALSE(fs::exists(root_ / "quibblex"));
@@ -309,9 +312,9 @@ TEST_F(TeacherBoardsTest, DesktopStartReadsTheBoardsFolderAndRewritesTheErrorsFi
   // A good board and a bad one.
   Write("quibblex/boards/Good.board", BoardText("Good"));
   const fs::path bad = Write("quibblex/boards/bad.board", "name: Bad\n");
-  report = LoadStartBoards(StartBoards{}, messages);
+  report = game::LoadStartBoards(game::StartBoards{}, messages);
   EXPECT_EQ(report.boardNames, std::vector<std::string>{"Good"});
-  EXPECT_EQ(LibraryBoardName(8), "Good");
+  EXPECT_EQ(game::LibraryBoardName(8), "Good");
   const std::string badLine = bad.string() + ":1: the Daily Double is missing";
   EXPECT_NE(messages.str().find("quibblex: boards left out of the chooser:\n  " + badLine),
             std::string::npos)
@@ -325,7 +328,7 @@ TEST_F(TeacherBoardsTest, DesktopStartReadsTheBoardsFolderAndRewritesTheErrorsFi
   // The next start rewrites it: the bad board mended, nothing is left out.
   Write("quibblex/boards/bad.board", BoardText("Bad"));
   messages.str("");
-  report = LoadStartBoards(StartBoards{}, messages);
+  report = game::LoadStartBoards(game::StartBoards{}, messages);
   EXPECT_EQ(report.boardNames, (std::vector<std::string>{"Bad", "Good"}));
   EXPECT_EQ(messages.str(), "");
   written = ReadFile(errorsFile);
@@ -345,7 +348,7 @@ TEST_F(TeacherBoardsTest, DesktopStartWithoutTeachersBoardsWritesNoErrorsFile) {
   for (const char* step : {"no boards folder", "an empty one", "notes only"}) {
     if (std::string(step) == "an empty one") fs::create_directories(root_ / "quibblex/boards");
     if (std::string(step) == "notes only") Write("quibblex/boards/notes.txt", "not a board");
-    const TeacherBoardsReport report = LoadStartBoards(StartBoards{}, messages);
+    const game::TeacherBoardsReport report = game::LoadStartBoards(game::StartBoards{}, messages);
     EXPECT_TRUE(report.boardNames.empty() && report.errors.empty()) << step;
     EXPECT_FALSE(fs::exists(errorsFile)) << step;
   }
@@ -356,10 +359,10 @@ TEST_F(TeacherBoardsTest, DesktopStartWithoutTeachersBoardsWritesNoErrorsFile) {
 TEST_F(TeacherBoardsTest, AStartThatKeepsTheErrorsFileTellsTheTerminalOnly) {
   setenv("XDG_DATA_HOME", root_.c_str(), 1);
   const fs::path bad = Write("quibblex/boards/bad.board", "name: Bad\n");
-  StartBoards boards;
+  game::StartBoards boards;
   boards.writeErrorsFile = false;
   std::ostringstream messages;
-  const TeacherBoardsReport report = LoadStartBoards(boards, messages);
+  const game::TeacherBoardsReport report = game::LoadStartBoards(boards, messages);
   EXPECT_EQ(messages.str().rfind("quibblex: boards left out of the chooser:\n  " + bad.string() +
                                      ":1: the Daily Double is missing (", 0),
             0u)
@@ -376,23 +379,23 @@ TEST_F(TeacherBoardsTest, DesktopStartWithAFolderOrBoardFilesReadsOnlyThose) {
   const std::string single = Write("Single.board", BoardText("Single")).string();
   std::ostringstream messages;
 
-  StartBoards folder;
+  game::StartBoards folder;
   folder.folder = Path("class");
   folder.folderGiven = true;
-  EXPECT_EQ(LoadStartBoards(folder, messages).boardNames, std::vector<std::string>{"Other"});
+  EXPECT_EQ(game::LoadStartBoards(folder, messages).boardNames, std::vector<std::string>{"Other"});
 
-  StartBoards file;
+  game::StartBoards file;
   file.files = {single};
-  EXPECT_EQ(LoadStartBoards(file, messages).boardNames, std::vector<std::string>{"Single"});
-  EXPECT_EQ(LibraryBoardCount(), kBoardCount + 1);
+  EXPECT_EQ(game::LoadStartBoards(file, messages).boardNames, std::vector<std::string>{"Single"});
+  EXPECT_EQ(game::LibraryBoardCount(), game::kBoardCount + 1);
   EXPECT_EQ(messages.str(), "");
 
   // A folder that is not there is told like a bad board; the errors file goes beside the
   // default boards folder, never into the folder or file given.
-  StartBoards missing;
+  game::StartBoards missing;
   missing.folder = Path("nowhere");
   missing.folderGiven = true;
-  const TeacherBoardsReport report = LoadStartBoards(missing, messages);
+  const game::TeacherBoardsReport report = game::LoadStartBoards(missing, messages);
   EXPECT_EQ(report.errors, std::vector<std::string>{Path("nowhere") + ": there is no such folder"});
   EXPECT_EQ(report.folderFault, Path("nowhere") + ": there is no such folder");
   EXPECT_NE(ReadFile(root_ / "quibblex/boards-errors.txt").find(Path("nowhere")), std::string::npos);
@@ -412,10 +415,10 @@ TEST_F(TeacherBoardsTest, OnlyPlayableBoardsTakeANameAndOddEntriesAreToldNotRead
   ASSERT_EQ(mkfifo(Path("boards/pipe.board").c_str(), 0600), 0);
   fs::create_symlink("/dev/zero", root_ / "boards/zero.board");
 
-  StartBoards start;
+  game::StartBoards start;
   start.folder = Path("boards");
   start.folderGiven = true;
-  const TeacherBoardsReport report = CheckStartBoards(start);
+  const game::TeacherBoardsReport report = game::CheckStartBoards(start);
   EXPECT_EQ(report.boardNames, (std::vector<std::string>{"fr-verbs", "Quiz"}));
   const std::string dir = Path("boards/");
   EXPECT_EQ(report.errors,
@@ -429,21 +432,21 @@ TEST_F(TeacherBoardsTest, OnlyPlayableBoardsTakeANameAndOddEntriesAreToldNotRead
                 dir + "zero.board: this is not a plain file",
             }));
   // The check installs nothing; the start itself reads the same.
-  EXPECT_EQ(LibraryBoardCount(), kBoardCount);
+  EXPECT_EQ(game::LibraryBoardCount(), game::kBoardCount);
   std::ostringstream messages;
   start.writeErrorsFile = false;
-  EXPECT_EQ(LoadStartBoards(start, messages).errors, report.errors);
-  EXPECT_EQ(TeacherBoardFileNamed(Path("boards"), "FR-VERBS"), dir + "fr-verbs.board");
-  EXPECT_EQ(TeacherBoardFileNamed(Path("boards"), "nothing"), "");
+  EXPECT_EQ(game::LoadStartBoards(start, messages).errors, report.errors);
+  EXPECT_EQ(game::TeacherBoardFileNamed(Path("boards"), "FR-VERBS"), dir + "fr-verbs.board");
+  EXPECT_EQ(game::TeacherBoardFileNamed(Path("boards"), "nothing"), "");
 }
 
 TEST_F(TeacherBoardsTest, ADefaultBoardsFolderThatIsAFileIsTold) {
   setenv("XDG_DATA_HOME", root_.c_str(), 1);
   Write("quibblex/boards", "not a folder");
   std::ostringstream messages;
-  StartBoards start;
+  game::StartBoards start;
   start.writeErrorsFile = false;
-  const TeacherBoardsReport report = LoadStartBoards(start, messages);
+  const game::TeacherBoardsReport report = game::LoadStartBoards(start, messages);
   EXPECT_EQ(report.errors,
             std::vector<std::string>{Path("quibblex/boards") +
                                      ": this is a file, not a folder; the game reads your boards "
@@ -464,7 +467,7 @@ TEST_F(TeacherBoardsTest, TheErrorsFileIsReplacedWholeAndNeverWrittenThroughALin
   for (const fs::path& target : {other, root_ / "missing.txt"}) {
     fs::create_symlink(target, errorsFile);
     std::ostringstream messages;
-    LoadStartBoards(StartBoards{}, messages);
+    game::LoadStartBoards(game::StartBoards{}, messages);
     EXPECT_NE(messages.str().find(refused), std::string::npos) << messages.str();
     EXPECT_TRUE(fs::is_symlink(errorsFile));
     fs::remove(errorsFile);
@@ -475,7 +478,7 @@ TEST_F(TeacherBoardsTest, TheErrorsFileIsReplacedWholeAndNeverWrittenThroughALin
   // A report, then a start whose write fails (files are limited to 64 bytes in a child
   // process): the report before it is kept whole, and no half-written file is left beside it.
   std::ostringstream messages;
-  LoadStartBoards(StartBoards{}, messages);
+  game::LoadStartBoards(game::StartBoards{}, messages);
   const std::string before = ReadFile(errorsFile);
   ASSERT_NE(before.find("bad.board:1: the Daily Double is missing"), std::string::npos) << before;
   Write("quibblex/boards/Good.board", BoardText("Good"));
@@ -486,7 +489,7 @@ TEST_F(TeacherBoardsTest, TheErrorsFileIsReplacedWholeAndNeverWrittenThroughALin
     const rlimit limit{64, 64};
     setrlimit(RLIMIT_FSIZE, &limit);
     std::ostringstream childMessages;
-    LoadStartBoards(StartBoards{}, childMessages);
+    game::LoadStartBoards(game::StartBoards{}, childMessages);
     _exit(childMessages.str().find(" cannot be written (") != std::string::npos ? 0 : 1);
   }
   int status = 0;
@@ -507,7 +510,7 @@ TEST_F(TeacherBoardsTest, ControlCharactersInFileNamesAreEscapedInMessagesAndThe
   Write("quibblex/boards/Two\nLines.BOARD", BoardText("Two"));
   const std::string boards = Path("quibblex/boards");
   std::ostringstream messages;
-  const TeacherBoardsReport report = LoadStartBoards(StartBoards{}, messages);
+  const game::TeacherBoardsReport report = game::LoadStartBoards(game::StartBoards{}, messages);
   ASSERT_GE(report.errors.size(), 2u);
   EXPECT_EQ(report.errors[0], boards + "/Two\\x0ALines.BOARD: the game reads only files whose names "
                                        "end in \".board\"; rename the file to Two\\x0ALines.board");
@@ -521,11 +524,11 @@ TEST_F(TeacherBoardsTest, ControlCharactersInFileNamesAreEscapedInMessagesAndThe
   }
 
   // A folder or file named on the command line, and the answer key of a file.
-  StartBoards given;
+  game::StartBoards given;
   given.folder = Path("no\tfolder");
   given.folderGiven = true;
   given.files = {Path("Bell\a.board")};
-  EXPECT_EQ(LoadStartBoards(given, messages).errors,
+  EXPECT_EQ(game::LoadStartBoards(given, messages).errors,
             (std::vector<std::string>{Path("no\\x09folder") + ": there is no such folder",
                                       Path("Bell\\x07.board") + ": there is no such file"}));
   EXPECT_NE(ReadFile(root_ / "quibblex/boards-errors.txt").find("Read from: the folder " +
@@ -533,7 +536,7 @@ TEST_F(TeacherBoardsTest, ControlCharactersInFileNamesAreEscapedInMessagesAndThe
                                                                  Path("Bell\\x07.board") + "\n"),
             std::string::npos);
   const fs::path key = Write("Key\x7f.board", BoardText("Key"));
-  EXPECT_NE(AnswerKeyOfFile(key.string()).find("(from Key\\x7F.board,"), std::string::npos);
+  EXPECT_NE(game::AnswerKeyOfFile(key.string()).find("(from Key\\x7F.board,"), std::string::npos);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST(MakeTextAttribute, PacksBackgroundForegroundAndBlink) {
                {15, 15, 255}, {31, 0, 143},  {16, 0, 128}, {0, 0, 0}};
   for (const auto& c : cases) {
     std::int16_t attribute = -1;
-    MakeTextAttribute(c.foreground, c.background, attribute);
+    game::MakeTextAttribute(c.foreground, c.background, attribute);
     EXPECT_EQ(attribute, c.attribute) << c.foreground << "," << c.background;
   }
 }
@@ -56,7 +56,7 @@ TEST(KeyInList, StripsControlCharactersAndComparesCapitals) {
   };
   for (const auto& c : cases) {
     std::int16_t found = 99;
-    KeyInList(c.key, c.list, found);
+    game::KeyInList(c.key, c.list, found);
     EXPECT_EQ(found, c.found) << "key '" << c.key << "' list '" << c.list << "'";
   }
 }
@@ -78,7 +78,7 @@ TEST(RemoveListChar, RemovesEveryMatchByteForByte) {
   for (const auto& c : cases) {
     std::string list = c.list;
     std::int16_t count = -1;
-    RemoveListChar(list, c.key, count);
+    game::RemoveListChar(list, c.key, count);
     EXPECT_EQ(count, c.count) << c.list << " - " << c.key;
     EXPECT_EQ(list.size(), c.list.size()) << "the text keeps its length";
     EXPECT_EQ(list.substr(0, count), c.kept);
@@ -90,7 +90,7 @@ TEST(ReverseText, ReversesInPlace) {
       {"", ""}, {"a", "a"}, {"ab", "ba"}, {"abc", "cba"}, {"abcd", "dcba"}};
   for (const auto& [text, reversed] : cases) {
     std::string t = text;
-    ReverseText(t);
+    game::ReverseText(t);
     EXPECT_EQ(t, reversed);
   }
 }
@@ -98,7 +98,7 @@ TEST(ReverseText, ReversesInPlace) {
 TEST_F(Console, GetKeyFromListWithOneBlankTakesOnlyTheSpaceBar) {
   host.Keys("a up enter f1 space b");
   std::string result = "?";
-  GetKeyFromList(" ", result);
+  game::GetKeyFromList(" ", result);
   EXPECT_EQ(result, " ");
   EXPECT_EQ(host.keys.size(), 1u) << "the keys before the space bar are lost, the one after waits";
 }
@@ -106,7 +106,7 @@ TEST_F(Console, GetKeyFromListWithOneBlankTakesOnlyTheSpaceBar) {
 TEST_F(Console, GetKeyFromListWithAnEmptyListTakesAnyKeyWithACharacter) {
   host.Keys("up f4 b");
   std::string result = "xyz";
-  GetKeyFromList("", result);
+  game::GetKeyFromList("", result);
   EXPECT_EQ(result, "Byz") << "capitalised, in place of the first character only";
 }
 
@@ -114,24 +114,24 @@ TEST_F(Console, GetKeyFromListNeverTakesAKeyWithoutACharacter) {
   // The up arrow's extended code is 72, "H", but it has no character.
   host.Keys("up left pgup");
   std::string result = " ";
-  EXPECT_THROW(GetKeyFromList("HKI", result), OutOfKeys);
+  EXPECT_THROW(game::GetKeyFromList("HKI", result), OutOfKeys);
   EXPECT_EQ(result, " ");
 }
 
 TEST_F(Console, GetKeyFromListCapitalisesSoSmallLettersInTheListNeverMatch) {
   host.Keys("a shift+a 1");
   std::string result = " ";
-  GetKeyFromList("a1", result);
+  game::GetKeyFromList("a1", result);
   EXPECT_EQ(result, "1");
   host.Keys("q");
-  GetKeyFromList("Q", result);
+  game::GetKeyFromList("Q", result);
   EXPECT_EQ(result, "Q");
 }
 
 TEST_F(Console, GetKeyFromListLeavesAnEmptyResultEmpty) {
   host.Keys("a");
   std::string result;
-  GetKeyFromList("", result);
+  game::GetKeyFromList("", result);
   EXPECT_EQ(result, "");
   EXPECT_TRUE(host.keys.empty()) << "the key was taken";
 }
@@ -140,25 +140,25 @@ TEST_F(Console, FlushKeyboardDropsEveryWaitingKeyWithoutWaiting) {
   host.Press("a");
   host.Press("up");
   host.Press("enter");
-  FlushKeyboard();
+  game::FlushKeyboard();
   EXPECT_FALSE(pc::KeyWaiting());
-  FlushKeyboard();
+  game::FlushKeyboard();
   EXPECT_EQ(host.idleForKeyCalls, 0);
 }
 
 TEST_F(Console, WaitTicksCountsClockTicks) {
   const pc::Cycles before = host.now;
-  WaitTicks(0);
+  game::WaitTicks(0);
   EXPECT_EQ(host.now, before) << "0 returns at once";
   const std::int32_t start = pc::TickCount();
-  WaitTicks(18);
+  game::WaitTicks(18);
   EXPECT_EQ(pc::TickCount(), start + 18);
 }
 
 TEST(WaitTicks, RunsThroughMidnight) {
   FakeHost host(pc::kCyclesPerDay - 3 * pc::kCyclesPerTick);
   pc::PowerOn(host);
-  WaitTicks(5);
+  game::WaitTicks(5);
   EXPECT_EQ(pc::TickCount(), 2);
   EXPECT_EQ(host.now, pc::kCyclesPerDay + 2 * pc::kCyclesPerTick);
 }
@@ -169,15 +169,15 @@ TEST_F(Console, SetKeyboardTogglesSetsTheLocksAndKeepsHeldKeys) {
                                  lb::LeftShift | lb::NumLock, 0xFF};
   for (std::uint8_t state : before) {
     pc::SetLockState(state);
-    SetKeyboardToggles(0, 1, 0, 0);
+    game::SetKeyboardToggles(0, 1, 0, 0);
     EXPECT_EQ(pc::LockState(), (state & 0x0F) | lb::CapsLock) << int(state);
   }
-  SetKeyboardToggles(1, 0, 1, 1);
+  game::SetKeyboardToggles(1, 0, 1, 1);
   EXPECT_EQ(pc::LockState(), 0x0F | lb::Insert | lb::NumLock | lb::ScrollLock);
   // A held Shift still makes small letters with Caps Lock forced on.
   pc::SetLockState(0);
   pc::M().keyboard.KeyDown(pc::KeyId::LeftShift);
-  SetKeyboardToggles(0, 1, 0, 0);
+  game::SetKeyboardToggles(0, 1, 0, 0);
   host.Press("a");
   EXPECT_EQ(pc::ReadKeyNoWait(), "a");
 }
@@ -185,7 +185,7 @@ TEST_F(Console, SetKeyboardTogglesSetsTheLocksAndKeepsHeldKeys) {
 TEST_F(Console, WriteScreenTextWritesCellsAndRunsOnIntoTheNextRow) {
   const std::uint8_t* m = memory();
   const std::int16_t attribute = 0x1E;
-  WriteScreenText("XYZ", 1, 79, attribute, 0, 1);
+  game::WriteScreenText("XYZ", 1, 79, attribute, 0, 1);
   EXPECT_EQ(m[2 * 78], 'X');
   EXPECT_EQ(m[2 * 78 + 1], 0x1E);
   EXPECT_EQ(m[2 * 79], 'Y');
@@ -194,13 +194,13 @@ TEST_F(Console, WriteScreenTextWritesCellsAndRunsOnIntoTheNextRow) {
   EXPECT_EQ(m[2 * 81], ' ');
   EXPECT_EQ(m[2 * 81 + 1], 7);
 
-  WriteScreenText("P", 25, 80, attribute, 1, 0);
+  game::WriteScreenText("P", 25, 80, attribute, 1, 0);
   EXPECT_EQ(m[4096 + 2 * (24 * 80 + 79)], 'P') << "page 1 starts at 4,096";
   EXPECT_EQ(pc::M().video.cursorRow, 1);
   EXPECT_EQ(pc::M().video.cursorColumn, 1) << "the cursor does not move";
 
   const std::vector<std::uint8_t> snapshot(m, m + pc::kVideoMemoryBytes);
-  WriteScreenText("", 1, 1, attribute, 0, 1);
+  game::WriteScreenText("", 1, 1, attribute, 0, 1);
   EXPECT_TRUE(std::equal(snapshot.begin(), snapshot.end(), m)) << "an empty text writes nothing";
 }
 
@@ -208,16 +208,16 @@ TEST_F(Console, WriteScreenTextDropsWhatFallsOutsideDisplayMemory) {
   std::uint8_t* m = memory();
   const std::string text(300, 'Q');
   // The last page's last row: 68 cells fit, the rest would run past 16 KiB.
-  WriteScreenText(text, 25, 61, 0x70, 3, 1);
+  game::WriteScreenText(text, 25, 61, 0x70, 3, 1);
   EXPECT_EQ(m[pc::kVideoMemoryBytes - 2], 'Q');
   EXPECT_EQ(m[pc::kVideoMemoryBytes - 1], 0x70);
   // Rows before the first: only the part that reaches row 1 lands.
-  WriteScreenText(std::string(90, 'R'), 0, 1, 0x70, 0, 1);
+  game::WriteScreenText(std::string(90, 'R'), 0, 1, 0x70, 0, 1);
   EXPECT_EQ(m[0], 'R');
   EXPECT_EQ(m[2 * 9], 'R');
   EXPECT_EQ(m[2 * 10], ' ');
-  WriteScreenText("S", -300, -300, 0x70, -5, 1);
-  WriteScreenText("T", 32000, 32000, 0x70, 32000, 1);
+  game::WriteScreenText("S", -300, -300, 0x70, -5, 1);
+  game::WriteScreenText("T", 32000, 32000, 0x70, 32000, 1);
 }
 
 TEST_F(Console, ScreenCopiesRoundTripEveryPixelAndSkipTheGap) {
@@ -225,15 +225,15 @@ TEST_F(Console, ScreenCopiesRoundTripEveryPixelAndSkipTheGap) {
   for (int i = 0; i < pc::kVideoMemoryBytes; ++i) m[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
   const std::vector<std::uint8_t> original(m, m + pc::kVideoMemoryBytes);
 
-  ScreenBuffer buffer{};
-  CopyScreenToBuffer(buffer, 1);
+  game::ScreenBuffer buffer{};
+  game::CopyScreenToBuffer(buffer, 1);
   EXPECT_EQ(buffer[0], original[0]);
   EXPECT_EQ(buffer[7999], original[7999]);
   EXPECT_EQ(buffer[8000], original[8192]) << "odd rows follow the even rows";
   EXPECT_EQ(buffer[15999], original[8192 + 7999]);
 
   std::fill(m, m + pc::kVideoMemoryBytes, 0xAA);
-  CopyBufferToScreen(buffer, 0);
+  game::CopyBufferToScreen(buffer, 0);
   for (int i = 0; i < pc::kVideoMemoryBytes; ++i) {
     const bool copied = i < 8000 || (i >= 8192 && i < 8192 + 8000);
     ASSERT_EQ(m[i], copied ? original[i] : 0xAA) << "byte " << i;

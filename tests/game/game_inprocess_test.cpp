@@ -24,35 +24,35 @@ namespace {
 const char kSetupKeys[] =
     "3 a a l p h a enter space b b e t a enter space c g a m m a enter space n n";
 
-pc::HeadlessHost::RunResult RunGame(pc::HeadlessHost& host) {
-  return host.Run([](pc::Host& h) { return RunQuibblex(h); });
+hosts::script::HeadlessHost::RunResult RunGame(hosts::script::HeadlessHost& host) {
+  return host.Run([](pc::Host& h) { return game::RunQuibblex(h); });
 }
 
 // ---- Daily Double digits -----------------------------------------------------------------
 
 class DailyDoubleDigits : public testing::Test {
  protected:
-  void TearDown() override { InstallBuiltInBoardStore(); }
+  void TearDown() override { game::InstallBuiltInBoardStore(); }
 
   // Installs the built-in store with the first board's Daily Double digits replaced; the first
   // two characters of its first piece are the row digit, then the column digit.
   static void InstallDigits(char column, char row) {
-    BoardStoreImage store = kBuiltInBoardStore;
+    game::BoardStoreImage store = game::kBuiltInBoardStore;
     store.pieces[0][0][0] = row;
     store.pieces[0][0][1] = column;
-    InstallBoardStoreForTesting(store);
+    game::InstallBoardStoreForTesting(store);
   }
 
   // Plays the whole first board with Enter, team A and the space bar, and notes after each
   // answer whether the Daily Double panel had been shown (it is the only eight-line panel).
-  static std::vector<bool> PanelShownPerTurn(pc::HeadlessHost::RunResult& result) {
-    pc::HeadlessHost host;
+  static std::vector<bool> PanelShownPerTurn(hosts::script::HeadlessHost::RunResult& result) {
+    hosts::script::HeadlessHost host;
     host.Key(kSetupKeys);
     host.Key("enter");
     std::vector<bool> shown;
     for (int turn = 1; turn <= 30; ++turn) {
       host.Key("enter");
-      host.At([&shown] { shown.push_back(game.panel.lineCount == 8); });
+      host.At([&shown] { shown.push_back(game::game.panel.lineCount == 8); });
       host.Key("a space");
     }
     host.Key("q");
@@ -68,11 +68,11 @@ TEST_F(DailyDoubleDigits, DigitsNamingNoCellGiveNoDailyDouble) {
   for (const auto& digits : kNoCell) {
     SCOPED_TRACE(std::string("column ") + digits.column + ", row " + digits.row);
     InstallDigits(digits.column, digits.row);
-    pc::HeadlessHost::RunResult result;
+    hosts::script::HeadlessHost::RunResult result;
     const std::vector<bool> shown = PanelShownPerTurn(result);
     // Every turn went straight to the answer, and the board ran to the game-over menu.
-    EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
-    EXPECT_EQ(ProgramEndPlace(), "Q in the game-over menu");
+    EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::Ended);
+    EXPECT_EQ(game::ProgramEndPlace(), "Q in the game-over menu");
     ASSERT_EQ(shown.size(), 30u);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 0);
   }
@@ -81,19 +81,19 @@ TEST_F(DailyDoubleDigits, DigitsNamingNoCellGiveNoDailyDouble) {
 TEST_F(DailyDoubleDigits, ZeroAndNonDigitsStandForThree) {
   // Column 3, row 3 is the eleventh cell of the cursor's walk over a board played with Enter.
   InstallDigits('0', ' ');
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   host.Key(kSetupKeys);
   host.Key("enter");
   std::vector<int> panelLines;
   for (int turn = 1; turn <= 11; ++turn) {
     host.Key("enter");
-    host.At([&panelLines] { panelLines.push_back(game.panel.lineCount); });
+    host.At([&panelLines] { panelLines.push_back(game::game.panel.lineCount); });
     // On the Daily Double the X dismisses its panel; elsewhere the buzz-in drops it.
     host.Key("x a space");
   }
   host.Key("f4");
   const auto result = RunGame(host);
-  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::Ended);
   ASSERT_EQ(panelLines.size(), 11u);
   EXPECT_EQ(panelLines[9], 6);   // the setup's last panel
   EXPECT_EQ(panelLines[10], 8);  // the Daily Double panel at column 3, row 3
@@ -112,50 +112,50 @@ std::string TeacherBoard(const std::string& name, const std::string& topic) {
 }
 
 TEST(TeacherBoardsInPlay, ANewSetWaitsUntilTheChooserHasBuiltItsBoard) {
-  LoadTeacherBoardTexts({{"a.board", TeacherBoard("A1", "FIRST")},
+  game::LoadTeacherBoardTexts({{"a.board", TeacherBoard("A1", "FIRST")},
                          {"b.board", TeacherBoard("A2", "SECOND")},
                          {"c.board", TeacherBoard("A3", "THIRD")}});
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   host.Key(kSetupKeys);
   host.Key("pgdn");  // index 10: A3, the last board
   // A smaller set arrives while the list is on the screen (as the browser page can do).
-  host.At([] { LoadTeacherBoardTexts({{"z.board", TeacherBoard("Z", "ZED")}}); });
+  host.At([] { game::LoadTeacherBoardTexts({{"z.board", TeacherBoard("Z", "ZED")}}); });
   std::string built;
   int countInRound = 0;
   host.Key("enter");
   host.At([&] {
-    built = game.board.categoryNames[1];
-    countInRound = LibraryBoardCount();
+    built = game::game.board.categoryNames[1];
+    countInRound = game::LibraryBoardCount();
   });
   host.Key("f4");
   const auto result = RunGame(host);
-  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
-  EXPECT_EQ(ProgramEndPlace(), "F4 on the board");
+  EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::Ended);
+  EXPECT_EQ(game::ProgramEndPlace(), "F4 on the board");
   EXPECT_EQ(built, "THIRD     ");  // the board that was listed, not an "Out of DATA" stop
-  EXPECT_EQ(countInRound, kBoardCount + 1);  // the new set is there for the next chooser
-  EXPECT_EQ(LibraryBoardName(kBoardCount), "Z");
-  InstallExtraBoards({});
+  EXPECT_EQ(countInRound, game::kBoardCount + 1);  // the new set is there for the next chooser
+  EXPECT_EQ(game::LibraryBoardName(game::kBoardCount), "Z");
+  game::InstallExtraBoards({});
 }
 
 TEST(TeacherBoardsInPlay, TheChooserOpensOnceAtTheBoardAHostAskedFor) {
-  LoadTeacherBoardTexts({{"a.board", TeacherBoard("A1", "FIRST")},
+  game::LoadTeacherBoardTexts({{"a.board", TeacherBoard("A1", "FIRST")},
                          {"b.board", TeacherBoard("A2", "SECOND")}});
-  SelectBoardAtNextChooser("a2");  // letter case aside
-  pc::HeadlessHost host;
+  game::SelectBoardAtNextChooser("a2");  // letter case aside
+  hosts::script::HeadlessHost host;
   std::vector<int> selected;
   std::string built;
   host.Key(kSetupKeys);
-  host.At([&] { selected.push_back(game.chosenBoard); });
+  host.At([&] { selected.push_back(game::game.chosenBoard); });
   host.Key("enter");
-  host.At([&] { built = game.board.categoryNames[1]; });
+  host.At([&] { built = game::game.board.categoryNames[1]; });
   host.Key("f1 q y");  // quit the round: the game-over menu
   host.Key("p");       // a new round: the next chooser
-  host.At([&] { selected.push_back(game.chosenBoard); });
+  host.At([&] { selected.push_back(game::game.chosenBoard); });
   const auto result = RunGame(host);
-  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::WaitingForKey);
-  EXPECT_EQ(selected, (std::vector<int>{kBoardCount + 1, 0}));
+  EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::WaitingForKey);
+  EXPECT_EQ(selected, (std::vector<int>{game::kBoardCount + 1, 0}));
   EXPECT_EQ(built, "SECOND    ");
-  InstallExtraBoards({});
+  game::InstallExtraBoards({});
 }
 
 // ---- The team's name after the buzz-in ---------------------------------------------------
@@ -170,7 +170,7 @@ bool NameBandShows(const std::string& text, int x, int firstColumn, int lastColu
   for (int y = 180; y <= 195; ++y) {
     for (int px = firstColumn; px <= lastColumn; ++px) pc::WritePixel(pc::M().video, px, y, 0);
   }
-  DrawScaledText(text, static_cast<std::int16_t>(x), 180, 2, 1, 2);
+  game::DrawScaledText(text, static_cast<std::int16_t>(x), 180, 2, 1, 2);
   std::vector<int> expected;
   for (int y = 180; y <= 195; ++y) {
     for (int px = firstColumn; px <= lastColumn; ++px) expected.push_back(pc::ReadPixel(pc::M().video, px, y));
@@ -194,7 +194,7 @@ TEST(BuzzIn, TheFirstTeamIsNamedOnItsSideInMagenta) {
     bool left;
   } kCases[] = {{"a", "ALPHA", true}, {"b", "BETA", false}, {"c", "GAMMA", false},
                 {"shift+c", "GAMMA", false}, {"space", "", true}};
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   host.Key(kSetupKeys);
   host.Key("enter");
   std::vector<std::string> failures;
@@ -216,7 +216,7 @@ TEST(BuzzIn, TheFirstTeamIsNamedOnItsSideInMagenta) {
   }
   host.Key("f4");
   const auto result = RunGame(host);
-  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::Ended);
   EXPECT_EQ(failures, std::vector<std::string>{}) << "keys whose buzz-in showed the wrong name";
 }
 
@@ -227,7 +227,7 @@ TEST(ThousandRounds, EveryRoundStartsAtTheSameStackDepth) {
   // The address of a local of the host's call, made while the board waits for its first key,
   // shows how deep the program's stack is at that point.
   constexpr int kRounds = 1000;
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   host.Key(kSetupKeys);
   std::vector<std::uintptr_t> depth;
   for (int round = 1; round <= kRounds; ++round) {
@@ -240,12 +240,12 @@ TEST(ThousandRounds, EveryRoundStartsAtTheSameStackDepth) {
   }
   host.Key("enter f4");
   const auto result = RunGame(host);
-  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
-  EXPECT_EQ(ProgramEndPlace(), "F4 on the board");
+  EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::Ended);
+  EXPECT_EQ(game::ProgramEndPlace(), "F4 on the board");
   ASSERT_EQ(depth.size(), static_cast<std::size_t>(kRounds));
   EXPECT_EQ(*std::min_element(depth.begin(), depth.end()), depth.front());
   EXPECT_EQ(*std::max_element(depth.begin(), depth.end()), depth.front());
-  EXPECT_EQ(game.fontLoaded, "Y");
+  EXPECT_EQ(game::game.fontLoaded, "Y");
 }
 
 }  // namespace

@@ -25,11 +25,11 @@ int CellX(int column) { return 13 + 30 * column; }
 int CellY(int row) { return 11 + 64 * row; }
 int BannerX(int i) { return 27 * i - 7; }  // i = 1 to 10
 
-std::array<std::int16_t, kGlyphIndexEntries> ReadGlyphIndex() {
-  std::array<std::int16_t, kGlyphIndexEntries> index{};
-  ResetBoardLibrary();
-  for (auto& entry : index) entry = ReadGlyphIndexEntry();
-  ResetBoardLibrary();
+std::array<std::int16_t, game::kGlyphIndexEntries> ReadGlyphIndex() {
+  std::array<std::int16_t, game::kGlyphIndexEntries> index{};
+  game::ResetBoardLibrary();
+  for (auto& entry : index) entry = game::ReadGlyphIndexEntry();
+  game::ResetBoardLibrary();
   return index;
 }
 
@@ -70,7 +70,7 @@ class NumberedSheetsTest : public GraphicsTest {
     }
     index = ReadGlyphIndex();
     pc::SetPictureDirectory(dir);
-    LoadBigFont();
+    game::LoadBigFont();
     pc::SetPictureDirectory(QX_BIN_DIR);
   }
 
@@ -85,7 +85,7 @@ class NumberedSheetsTest : public GraphicsTest {
     int slot = int(ch) - 32;
     if (slot < 0 || slot > 58) slot = 0;
     int cell = -1;
-    for (int n = 0; n < kGlyphIndexEntries; ++n)
+    for (int n = 0; n < game::kGlyphIndexEntries; ++n)
       if (index[std::size_t(n)] == slot) cell = n;
     return cell;
   }
@@ -100,17 +100,17 @@ class NumberedSheetsTest : public GraphicsTest {
     return n;
   }
 
-  std::array<std::int16_t, kGlyphIndexEntries> index{};
+  std::array<std::int16_t, game::kGlyphIndexEntries> index{};
   std::filesystem::path dir_;
 };
 
 TEST_F(NumberedSheetsTest, EachPositionShowsItsCharactersSlotAndOutsideCharactersShowTheBlank) {
   // Letters, digits, signs, small letters, "[" and above, control codes and high codes.
-  game.bannerText = std::string("QZ@ 09!\"%/") + "ab[~_`z\x7f\x01\xc8" + "WHAT IS ? ";
-  ASSERT_EQ(game.bannerText.size(), 30u);
-  ShowBanner();
+  game::game.bannerText = std::string("QZ@ 09!\"%/") + "ab[~_`z\x7f\x01\xc8" + "WHAT IS ? ";
+  ASSERT_EQ(game::game.bannerText.size(), 30u);
+  game::ShowBanner();
   for (int p = 0; p < 30; ++p) {
-    const unsigned char ch = static_cast<unsigned char>(game.bannerText[std::size_t(p)]);
+    const unsigned char ch = static_cast<unsigned char>(game::game.bannerText[std::size_t(p)]);
     const int i = p % 10 + 1, line = p / 10;
     EXPECT_EQ(NumberAt(BannerX(i), kLineY[line]), CellShownFor(ch))
         << "position " << p + 1 << " ('" << ch << "')";
@@ -121,8 +121,8 @@ TEST_F(NumberedSheetsTest, EachPositionShowsItsCharactersSlotAndOutsideCharacter
 }
 
 TEST_F(NumberedSheetsTest, NeighbouringLettersOverlapByTwoColumnsAndTheRightOneWins) {
-  game.bannerText = std::string(30, 'M');
-  ShowBanner();
+  game::game.bannerText = std::string(30, 'M');
+  game::ShowBanner();
   for (int line = 0; line < 3; ++line)
     for (int y = kLineY[line] + 1; y < kLineY[line] + kGlyphHeight; ++y) {
       EXPECT_EQ(Pixel(20, y), 2);
@@ -146,8 +146,8 @@ TEST_F(NumberedSheetsTest, EveryBannerStartsFromAClearedScreenInsideItsFrame) {
     FillScreen(2);
     pc::Locate(24, 1);
     pc::PrintText("TEAM ONE", false);
-    game.bannerText = text;
-    ShowBanner();
+    game::game.bannerText = text;
+    game::ShowBanner();
     for (int y = 0; y < pc::kScreenHeight; ++y)
       for (int x = 0; x < pc::kScreenWidth; ++x) {
         const bool frame = ((y == 0 || y == 178) && x <= 319) || ((x == 0 || x == 319) && y <= 178);
@@ -165,15 +165,15 @@ TEST_F(NumberedSheetsTest, EveryBannerStartsFromAClearedScreenInsideItsFrame) {
 }
 
 TEST_F(NumberedSheetsTest, TheThirtyFirstCharacterIsIgnored) {
-  game.bannerText = "  FINAL   QUIBBLEX !           ";
-  ASSERT_EQ(game.bannerText.size(), 31u);
-  ShowBanner();
+  game::game.bannerText = "  FINAL   QUIBBLEX !           ";
+  ASSERT_EQ(game::game.bannerText.size(), 31u);
+  game::ShowBanner();
   const ScreenCopy withThirtyOne = CopyScreen();
-  game.bannerText.back() = 'Z';
-  ShowBanner();
+  game::game.bannerText.back() = 'Z';
+  game::ShowBanner();
   EXPECT_EQ(CopyScreen(), withThirtyOne);
-  game.bannerText.pop_back();
-  ShowBanner();
+  game::game.bannerText.pop_back();
+  game::ShowBanner();
   EXPECT_EQ(CopyScreen(), withThirtyOne);
 }
 
@@ -205,8 +205,8 @@ class RealSheetsTest : public GraphicsTest {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    ResetBoardLibrary();
-    LoadBigFont();
+    game::ResetBoardLibrary();
+    game::LoadBigFont();
   }
   // Whether any pixel of letter i (1 to 10) of a banner line is not black; the letter's last
   // two columns only count for the tenth letter, the others being covered.
@@ -252,18 +252,18 @@ TEST_F(RealSheetsTest, EveryLetterHasInkLeftOfTheColumnsTheNextLetterCoversAndEm
 }
 
 TEST_F(RealSheetsTest, EveryAnswerOfEveryBuiltInBoardShowsWithoutAMissingLetter) {
-  for (int b = 0; b < kBoardCount; ++b) {
-    RewindBoardLibrary();
-    game.chosenBoard = std::int16_t(b);
-    BuildBoard();
-    std::vector<std::string> answers{game.board.finalAnswer};
+  for (int b = 0; b < game::kBoardCount; ++b) {
+    game::RewindBoardLibrary();
+    game::game.chosenBoard = std::int16_t(b);
+    game::BuildBoard();
+    std::vector<std::string> answers{game::game.board.finalAnswer};
     for (int column = 1; column <= 6; ++column)
       for (int row = 1; row <= 5; ++row)
-        answers.push_back(game.board.answers[std::size_t(column)][std::size_t(row)]);
+        answers.push_back(game::game.board.answers[std::size_t(column)][std::size_t(row)]);
     for (const std::string& answer : answers) {
       ASSERT_GE(answer.size(), 30u) << "board " << b;
-      game.bannerText = answer;
-      ShowBanner();
+      game::game.bannerText = answer;
+      game::ShowBanner();
       for (int p = 0; p < 30; ++p)
         EXPECT_EQ(LetterHasInk(p % 10 + 1, p / 10), answer[std::size_t(p)] != ' ')
             << "board " << b << ": \"" << answer << "\" position " << p + 1;

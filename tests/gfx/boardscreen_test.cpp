@@ -27,8 +27,8 @@ class BoardPictureTest : public GraphicsTest, public ::testing::WithParamInterfa
     picture = CopyScreen();
   }
   void OnCell(int column, int row) {
-    game.cursorColumn = std::int16_t(column);
-    game.cursorRow = std::int16_t(row);
+    game::game.cursorColumn = std::int16_t(column);
+    game::game.cursorRow = std::int16_t(row);
   }
   ScreenCopy picture{};
 };
@@ -49,14 +49,14 @@ TEST_P(BoardPictureTest, HighlightRecoloursExactlyTheWhiteCellRegionAndUnhighlig
       EXPECT_GT(regionSize, 300);
 
       OnCell(column, row);
-      HighlightCell();
+      game::HighlightCell();
       const ScreenCopy lit = CopyScreen();
       for (int y = 0; y < pc::kScreenHeight; ++y)
         for (int x = 0; x < pc::kScreenWidth; ++x) {
           const bool inRegion = region[y * pc::kScreenWidth + x];
           ASSERT_EQ(PixelOf(lit, x, y), inRegion ? 1 : PixelOf(picture, x, y)) << x << "," << y;
         }
-      UnhighlightCell();
+      game::UnhighlightCell();
       ASSERT_EQ(CopyScreen(), picture);
     }
 }
@@ -68,8 +68,8 @@ TEST_P(BoardPictureTest, UsedMarkWhitensTheHighlightedCellAndStopsAtItsRing) {
       pc::LoadPicture(GetParam());
       const std::vector<bool> region = ShapeAround(picture, SeedX(column), SeedY(row), 0);
       OnCell(column, row);
-      HighlightCell();
-      DrawUsedMark();
+      game::HighlightCell();
+      game::DrawUsedMark();
       const ScreenCopy used = CopyScreen();
       for (int y = 0; y < pc::kScreenHeight; ++y)
         for (int x = 0; x < pc::kScreenWidth; ++x) {
@@ -110,8 +110,8 @@ TEST_P(BoardPictureTest, ClockStripFillsBlankOnlyTheStrip) {
 
 TEST_P(BoardPictureTest, LabelsShowTheFirstFiveLettersInBlackOnTheirPlates) {
   const char* names[6] = {"HISTORY   ", "AB        ", "WWWWWWWWWW", "SPORT", "", "12345678"};
-  for (int k = 0; k < 6; ++k) game.board.categoryNames[std::size_t(k + 1)] = names[k];
-  DrawCategoryLabels();
+  for (int k = 0; k < 6; ++k) game::game.board.categoryNames[std::size_t(k + 1)] = names[k];
+  game::DrawCategoryLabels();
   for (auto [x, y] : ChangedPixels(picture, CopyScreen())) {
     const int k = (x - 12) / 50;
     ASSERT_TRUE(y >= 35 && y <= 42 && x >= 50 * k + 12 && x <= 50 * k + 51) << x << "," << y;
@@ -160,9 +160,9 @@ class MinutesLeftTest : public GraphicsTest {
   void SetUp() override {
     GraphicsTest::SetUp();
     pc::LoadPicture("SQ.BRD");
-    game.clockOn = 1;
-    game.clockMinutes = 10;
-    game.clockStart = pc::ClockSeconds();
+    game::game.clockOn = 1;
+    game::game.clockMinutes = 10;
+    game::game.clockStart = pc::ClockSeconds();
   }
   void PassSeconds(double seconds) { host.now += pc::SecondsToCycles(seconds); }
 };
@@ -178,12 +178,12 @@ class MinutesLeftCaseTest : public MinutesLeftTest,
 
 TEST_P(MinutesLeftCaseTest, ShowsTheWholeMinutesLeftOrReportsTheTimeUp) {
   const ClockCase& c = GetParam();
-  game.clockMinutes = std::int16_t(c.clockMinutes);
+  game::game.clockMinutes = std::int16_t(c.clockMinutes);
   PassSeconds(c.secondsPlayed);
   const ScreenCopy board = CopyScreen();
   const pc::Cycles before = host.now;
 
-  const bool timeUp = ShowMinutesLeft();
+  const bool timeUp = game::ShowMinutesLeft();
 
   if (!c.line) {
     EXPECT_TRUE(timeUp);
@@ -211,9 +211,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{100 * 60, 99, nullptr}));
 
 TEST_F(MinutesLeftTest, TwoDigitLineStaysLeftOfTheClosingLineAndTheRestOfTheBoardShows) {
-  game.clockMinutes = 99;
+  game::game.clockMinutes = 99;
   const ScreenCopy board = CopyScreen();
-  ASSERT_FALSE(ShowMinutesLeft());
+  ASSERT_FALSE(game::ShowMinutesLeft());
   ASSERT_EQ(host.pauses.size(), 1u);
   const ScreenCopy shown = host.pauses[0];
   for (auto [x, y] : ChangedPixels(board, shown)) ASSERT_TRUE(x <= 160 && y >= 3 && y <= 30) << x << "," << y;
@@ -224,16 +224,16 @@ TEST_F(MinutesLeftTest, TwoDigitLineStaysLeftOfTheClosingLineAndTheRestOfTheBoar
 }
 
 TEST_F(MinutesLeftTest, BoardWithLabelsHighlightAndUsedMarksComesBackExactly) {
-  for (int k = 1; k <= 6; ++k) game.board.categoryNames[std::size_t(k)] = "SCIENCE   ";
-  DrawCategoryLabels();
-  game.cursorColumn = 3, game.cursorRow = 2;
-  HighlightCell();
-  DrawUsedMark();
-  game.cursorColumn = 1, game.cursorRow = 1;
-  HighlightCell();
+  for (int k = 1; k <= 6; ++k) game::game.board.categoryNames[std::size_t(k)] = "SCIENCE   ";
+  game::DrawCategoryLabels();
+  game::game.cursorColumn = 3, game::game.cursorRow = 2;
+  game::HighlightCell();
+  game::DrawUsedMark();
+  game::game.cursorColumn = 1, game::game.cursorRow = 1;
+  game::HighlightCell();
   const ScreenCopy board = CopyScreen();
   PassSeconds(125);
-  ASSERT_FALSE(ShowMinutesLeft());
+  ASSERT_FALSE(game::ShowMinutesLeft());
   EXPECT_EQ(ReadClockLine(host.pauses.at(0)), " 8 MINUTES LEFT.");
   EXPECT_EQ(CopyScreen(), board);
 }
@@ -245,17 +245,17 @@ class MinutesLeftAtMidnightTest : public MinutesLeftTest {
 
 TEST_F(MinutesLeftAtMidnightTest, TheClockCountsOnThroughMidnight) {
   PassSeconds(6 * 60 + 1);  // 00:01:01 on the next day
-  ASSERT_LT(pc::ClockSeconds(), game.clockStart);
-  ASSERT_FALSE(ShowMinutesLeft());
+  ASSERT_LT(pc::ClockSeconds(), game::game.clockStart);
+  ASSERT_FALSE(game::ShowMinutesLeft());
   EXPECT_EQ(ReadClockLine(host.pauses.at(0)), " 4 MINUTES LEFT.");
 
   PassSeconds(4 * 60 + 50);  // 10:51 played
-  ASSERT_FALSE(ShowMinutesLeft());
+  ASSERT_FALSE(game::ShowMinutesLeft());
   EXPECT_EQ(ReadClockLine(host.pauses.at(1)), " 0 MINUTES LEFT.");
 
   // 11 whole minutes: the readings are cut to hundredths, and the machine's day is not.
   host.now = pc::SecondsToCycles(23 * 3600 + 55 * 60.0 + 11 * 60 + 0.01);
-  EXPECT_TRUE(ShowMinutesLeft());
+  EXPECT_TRUE(game::ShowMinutesLeft());
 }
 
 // The machine's day is 1,573,040 ticks (86,399.853 s), not 86,400 s: a minute that crosses
@@ -269,13 +269,13 @@ class MinutesLeftHalfAMinuteBeforeMidnightTest : public MinutesLeftTest {
 TEST_F(MinutesLeftHalfAMinuteBeforeMidnightTest, MidnightAddsNoTime) {
   for (int days = 0; days < 3; ++days) {
     host.now = pc::Cycles{days + 1} * pc::kCyclesPerDay - pc::SecondsToCycles(30);
-    StartGameClock();
+    game::StartGameClock();
     PassSeconds(59.9);  // across midnight, still no whole minute
-    ASSERT_LT(pc::ClockSeconds(), game.clockStart);
-    ASSERT_FALSE(ShowMinutesLeft()) << "day " << days;
+    ASSERT_LT(pc::ClockSeconds(), game::game.clockStart);
+    ASSERT_FALSE(game::ShowMinutesLeft()) << "day " << days;
     EXPECT_EQ(ReadClockLine(host.pauses.back()), " 10 MINUTES LEFT.") << "day " << days;
     PassSeconds(0.2);
-    ASSERT_FALSE(ShowMinutesLeft()) << "day " << days;
+    ASSERT_FALSE(game::ShowMinutesLeft()) << "day " << days;
     EXPECT_EQ(ReadClockLine(host.pauses.back()), " 9 MINUTES LEFT.") << "day " << days;
   }
 }
@@ -284,19 +284,19 @@ TEST_F(MinutesLeftHalfAMinuteBeforeMidnightTest, MidnightAddsNoTime) {
 TEST_F(MinutesLeftTest, WholeDaysThatPassedCount) {
   for (double days : {1.0, 2.0, 30.0}) {
     host.now = pc::SecondsToCycles(9 * 3600.0);
-    game.clockStart = pc::ClockSeconds();
-    StartGameClock();
+    game::game.clockStart = pc::ClockSeconds();
+    game::StartGameClock();
     PassSeconds(days * 86400 + 5 * 60);  // the same time of day, days later
-    EXPECT_TRUE(ShowMinutesLeft()) << days << " days";
+    EXPECT_TRUE(game::ShowMinutesLeft()) << days << " days";
   }
   EXPECT_TRUE(host.pauses.empty()) << "nothing is shown when the time is up";
 }
 
 TEST_F(MinutesLeftAtMidnightTest, ADayAndMinutesAcrossMidnightIsTimeUp) {
-  StartGameClock();
+  game::StartGameClock();
   PassSeconds(86400 + 6 * 60);  // 00:01 two days on
-  ASSERT_LT(pc::ClockSeconds(), game.clockStart);
-  EXPECT_TRUE(ShowMinutesLeft());
+  ASSERT_LT(pc::ClockSeconds(), game::game.clockStart);
+  EXPECT_TRUE(game::ShowMinutesLeft());
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ class GraphicsTest : public ::testing::Test {
     pc::PowerOn(host);
     pc::SetPictureDirectory(QX_BIN_DIR);
     pc::SetGraphicsMode();
-    game = GameState{};
-    game.soundSwitch = "OFF";
+    game::game = game::GameState{};
+    game::game.soundSwitch = "OFF";
   }
 
   ScreenKeepingHost host;

@@ -20,16 +20,16 @@ TEST_F(ScaledTextTest, BlanksAndEmptyTextsLeaveTheScreenAlone) {
   FillScreen(2);
   const ScreenCopy before = CopyScreen();
   for (const std::string& text : {std::string(), std::string(" "), std::string(17, ' ')}) {
-    DrawScaledText(text, 20, 4, 3, 1, 3);
+    game::DrawScaledText(text, 20, 4, 3, 1, 3);
     EXPECT_EQ(CopyScreen(), before) << "text of " << text.size() << " blanks";
   }
 }
 
 TEST_F(ScaledTextTest, DrawingTwiceLeavesWhatDrawingOnceLeft) {
   FillScreen(1);
-  DrawScaledText("QUIZ 42!", 13, 7, 2, 3, 2);
+  game::DrawScaledText("QUIZ 42!", 13, 7, 2, 3, 2);
   const ScreenCopy once = CopyScreen();
-  DrawScaledText("QUIZ 42!", 13, 7, 2, 3, 2);
+  game::DrawScaledText("QUIZ 42!", 13, 7, 2, 3, 2);
   EXPECT_EQ(CopyScreen(), once);
 }
 
@@ -49,7 +49,7 @@ TEST_P(ScaledTextRepeatTest, EachFontPixelBecomesABlock) {
   const std::string text = "H@g#";
   const int x0 = 5, y0 = 9;
   FillScreen(1);
-  DrawScaledText(text, x0, y0, std::int16_t(repeat.verticalRepeat),
+  game::DrawScaledText(text, x0, y0, std::int16_t(repeat.verticalRepeat),
                  std::int16_t(repeat.horizontalRepeat), 3);
   const int charWidth = 8 * repeat.horizontalRepeat, charHeight = 8 * repeat.verticalRepeat;
   for (int y = 0; y < pc::kScreenHeight; ++y)
@@ -69,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Repeats, ScaledTextRepeatTest,
 
 TEST_F(ScaledTextTest, ColourZeroIsInvisibleOnBlackAndCutsIntoColour) {
   const ScreenCopy black = CopyScreen();
-  DrawScaledText("HISTORY", 12, 35, 1, 1, 0);
+  game::DrawScaledText("HISTORY", 12, 35, 1, 1, 0);
   EXPECT_EQ(CopyScreen(), black);
 
   FillScreen(1);
-  DrawScaledText("HISTORY", 12, 35, 1, 1, 0);
+  game::DrawScaledText("HISTORY", 12, 35, 1, 1, 0);
   int blackPixels = 0;
   for (int y = 35; y < 43; ++y)
     for (int x = 12; x < 12 + 56; ++x) {
@@ -85,8 +85,8 @@ TEST_F(ScaledTextTest, ColourZeroIsInvisibleOnBlackAndCutsIntoColour) {
 }
 
 TEST_F(ScaledTextTest, OnlyTheColoursLowBitsCount) {
-  DrawScaledText("X", 0, 0, 1, 1, 0x107);  // low byte 7: the pixel takes 3
-  DrawScaledText("X", 8, 0, 1, 1, 1);
+  game::DrawScaledText("X", 0, 0, 1, 1, 0x107);  // low byte 7: the pixel takes 3
+  game::DrawScaledText("X", 8, 0, 1, 1, 1);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) {
       const bool ink = FontBit('X', y, x);
@@ -97,7 +97,7 @@ TEST_F(ScaledTextTest, OnlyTheColoursLowBitsCount) {
 
 TEST_F(ScaledTextTest, CodesAbove127DrawNothingButTakeTheirPlace) {
   const std::string text = std::string("A") + char(200) + "B";
-  DrawScaledText(text, 0, 0, 1, 1, 3);
+  game::DrawScaledText(text, 0, 0, 1, 1, 3);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 24; ++x) {
       bool ink = false;
@@ -110,7 +110,7 @@ TEST_F(ScaledTextTest, CodesAbove127DrawNothingButTakeTheirPlace) {
 TEST_F(ScaledTextTest, TwoColourModeUsesEightPixelsAByte) {
   pc::M().video.mode = static_cast<pc::VideoMode>(6);
   ASSERT_EQ(pc::VideoModeNumber(), 6);
-  DrawScaledText("T", 3, 1, 1, 2, 1);  // 16 pixels wide from x = 3, rows 1 to 8
+  game::DrawScaledText("T", 3, 1, 1, 2, 1);  // 16 pixels wide from x = 3, rows 1 to 8
   const auto& memory = pc::M().video.memory;
   for (int row = 0; row < 8; ++row) {
     const int y = 1 + row;
@@ -122,7 +122,7 @@ TEST_F(ScaledTextTest, TwoColourModeUsesEightPixelsAByte) {
     }
   }
   // Colour 2 has bit 0 clear: in this layout it clears pixels.
-  DrawScaledText("T", 3, 1, 1, 2, 2);
+  game::DrawScaledText("T", 3, 1, 1, 2, 2);
   for (int i = 0; i < pc::kVideoMemoryBytes; ++i) ASSERT_EQ(memory[i], 0) << "byte " << i;
 }
 
@@ -131,10 +131,10 @@ TEST_F(ScaledTextTest, TextRunningOffTheScreenStaysInsideTheDisplayMemory) {
   // below the screen, or left of it, is not drawn there. (Run under the sanitizers this would
   // catch a write past the memory.)
   const ScreenCopy before = CopyScreen();
-  DrawScaledText("OFF", 0, 30000, 1, 1, 3);
-  DrawScaledText("OFF", -200, 0, 1, 1, 3);
+  game::DrawScaledText("OFF", 0, 30000, 1, 1, 3);
+  game::DrawScaledText("OFF", -200, 0, 1, 1, 3);
   EXPECT_EQ(CopyScreen(), before);
-  DrawScaledText("TALL", 100, 190, 255, 255, 3);  // reaches far past the last byte
+  game::DrawScaledText("TALL", 100, 190, 255, 255, 3);  // reaches far past the last byte
   EXPECT_NE(CopyScreen(), before);
 }
 

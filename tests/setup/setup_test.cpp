@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/gamestate.h"
-#include "tests/setup/text_page.h"
+#include "tests/support/text_page.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -41,7 +41,7 @@ class SetupHost : public testing_support::FakeHost {
 class SetupTest : public testing::Test {
  protected:
   void SetUp() override {
-    game = GameState{};
+    game::game = game::GameState{};
     pc::PowerOn(host);
     pc::M().speaker.onScheduled = [this](const pc::SoundEntry& entry) {
       if (entry.kind == pc::SoundKind::Beep) ++beeps;
@@ -51,14 +51,14 @@ class SetupTest : public testing::Test {
   // Runs the setup on the given keys to its end.
   void Run(const std::string& keys) {
     host.Keys(keys);
-    RunSetup();
+    game::RunSetup();
     EXPECT_TRUE(host.keys.empty()) << "keys left over";
   }
 
   // Runs the setup until it waits for a key that the test does not give.
   void RunUntilWaiting(const std::string& keys) {
     host.Keys(keys);
-    EXPECT_THROW(RunSetup(), OutOfKeys);
+    EXPECT_THROW(game::RunSetup(), OutOfKeys);
   }
 
   // The panel's lines, each at row R + i, column C + 2, in black on light grey.
@@ -239,7 +239,7 @@ TEST_F(SetupTest, MinutesPanelShowsBothDigitsDuringThePause) {
   };
   EXPECT_EQ(cell(15, 43), "4\x07");
   EXPECT_EQ(cell(15, 44), "7\x07");
-  EXPECT_EQ(game.clockMinutes, 47);
+  EXPECT_EQ(game::game.clockMinutes, 47);
 }
 
 TEST_F(SetupTest, SoundPanelStaysOnTheScreen) {
@@ -270,14 +270,14 @@ TEST_P(SetupTeamCountTest, NumberOfTeamsFromTheKey) {
   for (int t = 0; t < c.teams; ++t) keys += std::string(" ") + teamKeys[t] + " enter space";
   Run(keys + " n n");
 
-  EXPECT_EQ(game.teamCount, c.teams);
+  EXPECT_EQ(game::game.teamCount, c.teams);
   const std::string all = std::string("DEF").substr(0, c.teams);
-  EXPECT_EQ(game.allTeamKeys, all);
+  EXPECT_EQ(game::game.allTeamKeys, all);
   for (int t = 1; t <= 3; ++t) {
-    EXPECT_EQ(game.teamKey[t], t <= c.teams ? all.substr(t - 1, 1) : "") << "team " << t;
-    EXPECT_EQ(game.teamName[t], "") << "team " << t;
+    EXPECT_EQ(game::game.teamKey[t], t <= c.teams ? all.substr(t - 1, 1) : "") << "team " << t;
+    EXPECT_EQ(game::game.teamName[t], "") << "team " << t;
   }
-  EXPECT_EQ(game.soundSwitch, "OFF");
+  EXPECT_EQ(game::game.soundSwitch, "OFF");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,9 +297,9 @@ class SetupTeamKeyTest : public SetupTest, public testing::WithParamInterface<Te
 
 TEST_P(SetupTeamKeyTest, OnlyFreeKeysAreTaken) {
   Run("2 " + GetParam().keys + " n n");
-  EXPECT_EQ(game.allTeamKeys, GetParam().teamKeys);
-  EXPECT_EQ(game.teamKey[1], GetParam().teamKeys.substr(0, 1));
-  EXPECT_EQ(game.teamKey[2], GetParam().teamKeys.substr(1, 1));
+  EXPECT_EQ(game::game.allTeamKeys, GetParam().teamKeys);
+  EXPECT_EQ(game::game.teamKey[1], GetParam().teamKeys.substr(0, 1));
+  EXPECT_EQ(game::game.teamKey[2], GetParam().teamKeys.substr(1, 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -323,9 +323,9 @@ TEST_P(SetupNameTest, NameFromTheKeysTyped) {
   // Then: the any-key wait, and "n" at the clock question and "n" at the sound question, which
   // shows that the name took exactly the keys it should.
   Run("1 a " + GetParam().keys + " space n n");
-  EXPECT_EQ(game.teamName[1], GetParam().name);
-  EXPECT_EQ(game.clockOn, 0);
-  EXPECT_EQ(game.soundSwitch, "OFF");
+  EXPECT_EQ(game::game.teamName[1], GetParam().name);
+  EXPECT_EQ(game::game.clockOn, 0);
+  EXPECT_EQ(game::game.soundSwitch, "OFF");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -365,10 +365,10 @@ class SetupMinutesTest : public SetupTest, public testing::WithParamInterface<Mi
 
 TEST_P(SetupMinutesTest, MinutesFromTwoKeys) {
   Run("1 a enter space y " + GetParam().keys + " n");
-  EXPECT_EQ(game.clockOn, 1);
-  EXPECT_EQ(game.clockMinutes, GetParam().minutes);
+  EXPECT_EQ(game::game.clockOn, 1);
+  EXPECT_EQ(game::game.clockMinutes, GetParam().minutes);
   EXPECT_EQ(beeps, GetParam().beeps);
-  EXPECT_EQ(game.soundSwitch, "OFF");
+  EXPECT_EQ(game::game.soundSwitch, "OFF");
   EXPECT_EQ(host.screensAtTimerWaits.size(), static_cast<std::size_t>(GetParam().beeps + 1));
 }
 
@@ -387,7 +387,7 @@ TEST_F(SetupTest, WrongMinutesAskOnlyForTheMinutesAgain) {
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(RowFrom(row, 1).find("Do you want"), std::string::npos) << row;
   }
-  EXPECT_EQ(game.clockOn, 1);
+  EXPECT_EQ(game::game.clockOn, 1);
 }
 
 struct SoundCase {
@@ -400,8 +400,8 @@ class SetupAnswersTest : public SetupTest, public testing::WithParamInterface<So
 
 TEST_P(SetupAnswersTest, OnlyCapitalAnswersCount) {
   Run("1 a enter space " + GetParam().clockKey + " " + GetParam().soundKey);
-  EXPECT_EQ(game.clockOn, 0);
-  EXPECT_EQ(game.soundSwitch, GetParam().soundSwitch);
+  EXPECT_EQ(game::game.clockOn, 0);
+  EXPECT_EQ(game::game.soundSwitch, GetParam().soundSwitch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -415,8 +415,8 @@ TEST_F(SetupTest, KeyTypedAheadAnswersTheNextPanelAtOnce) {
   host.typedDuringTimerWaits = {"n"};
   host.Keys("1 a enter space y 1 5");
   const int keysGiven = static_cast<int>(host.keys.size());
-  RunSetup();
-  EXPECT_EQ(game.soundSwitch, "OFF");
+  game::RunSetup();
+  EXPECT_EQ(game::game.soundSwitch, "OFF");
   EXPECT_EQ(host.idleForKeyCalls, keysGiven);  // the sound panel never waited
 }
 
@@ -426,12 +426,12 @@ TEST_F(SetupTest, AllAnswersTypedAheadGoThroughWithoutWaiting) {
   for (const char* key : {"2", "b", "enter", "space", "c", "x", "enter", "space", "y", "2", "0", "n"}) {
     testing_support::FakeHost::Press(key);
   }
-  RunSetup();
+  game::RunSetup();
   EXPECT_EQ(host.idleForKeyCalls, 0);
-  EXPECT_EQ(game.allTeamKeys, "BC");
-  EXPECT_EQ(game.teamName[2], "X");
-  EXPECT_EQ(game.clockMinutes, 20);
-  EXPECT_EQ(game.soundSwitch, "OFF");
+  EXPECT_EQ(game::game.allTeamKeys, "BC");
+  EXPECT_EQ(game::game.teamName[2], "X");
+  EXPECT_EQ(game::game.clockMinutes, 20);
+  EXPECT_EQ(game::game.soundSwitch, "OFF");
 }
 
 // ---- The game state afterwards -------------------------------------------------------------
@@ -439,95 +439,96 @@ TEST_F(SetupTest, AllAnswersTypedAheadGoThroughWithoutWaiting) {
 TEST_F(SetupTest, FillsExactlyTheSetupFields) {
   Run("2 a x y enter space b enter space y 4 5 shift+n");
 
-  EXPECT_EQ(game.teamCount, 2);
-  EXPECT_EQ(game.teamKey, (std::array<std::string, 4>{"", "A", "B", ""}));
-  EXPECT_EQ(game.allTeamKeys, "AB");
-  EXPECT_EQ(game.teamName, (std::array<std::string, 4>{"", "XY", "", ""}));
-  EXPECT_EQ(game.clockOn, 1);
-  EXPECT_EQ(game.clockMinutes, 45);
-  EXPECT_EQ(game.soundSwitch, "ON");
+  EXPECT_EQ(game::game.teamCount, 2);
+  EXPECT_EQ(game::game.teamKey, (std::array<std::string, 4>{"", "A", "B", ""}));
+  EXPECT_EQ(game::game.allTeamKeys, "AB");
+  EXPECT_EQ(game::game.teamName, (std::array<std::string, 4>{"", "XY", "", ""}));
+  EXPECT_EQ(game::game.clockOn, 1);
+  EXPECT_EQ(game::game.clockMinutes, 45);
+  EXPECT_EQ(game::game.soundSwitch, "ON");
 
   // The last key read, and the panel of the last question with its lines emptied.
-  EXPECT_EQ(game.keyPress.text, "n");
-  EXPECT_EQ(game.panel.row, 12);
-  EXPECT_EQ(game.panel.column, 16);
-  EXPECT_EQ(game.panel.lineCount, 6);
-  EXPECT_EQ(game.panel.width, 41);
-  for (const std::string& line : game.panel.lines) EXPECT_EQ(line, "");
+  EXPECT_EQ(game::game.keyPress.text, "n");
+  EXPECT_EQ(game::game.panel.row, 12);
+  EXPECT_EQ(game::game.panel.column, 16);
+  EXPECT_EQ(game::game.panel.lineCount, 6);
+  EXPECT_EQ(game::game.panel.width, 41);
+  for (const std::string& line : game::game.panel.lines) EXPECT_EQ(line, "");
 
   // Everything else keeps its start value.
-  const GameState fresh{};
-  EXPECT_EQ(game.clockStart, fresh.clockStart);
-  EXPECT_EQ(game.doubleBoard, "");
-  EXPECT_EQ(game.fontLoaded, "");
-  EXPECT_EQ(game.cursorRow, 0);
-  EXPECT_EQ(game.cursorColumn, 0);
-  EXPECT_EQ(game.usedCells, fresh.usedCells);
-  EXPECT_EQ(game.board.answers, fresh.board.answers);
-  EXPECT_EQ(game.board.categoryNames, fresh.board.categoryNames);
-  EXPECT_EQ(game.board.finalAnswer, "");
-  EXPECT_EQ(game.board.dailyDoubleColumn, 0);
-  EXPECT_EQ(game.board.dailyDoubleRow, 0);
-  EXPECT_EQ(game.chosenBoard, 0);
-  EXPECT_EQ(game.bannerText, "");
-  EXPECT_EQ(game.screenSave, fresh.screenSave);
+  const game::GameState fresh{};
+  EXPECT_EQ(game::game.clockStart, fresh.clockStart);
+  EXPECT_EQ(game::game.doubleBoard, "");
+  EXPECT_EQ(game::game.fontLoaded, "");
+  EXPECT_EQ(game::game.cursorRow, 0);
+  EXPECT_EQ(game::game.cursorColumn, 0);
+  EXPECT_EQ(game::game.usedCells, fresh.usedCells);
+  EXPECT_EQ(game::game.board.answers, fresh.board.answers);
+  EXPECT_EQ(game::game.board.categoryNames, fresh.board.categoryNames);
+  EXPECT_EQ(game::game.board.finalAnswer, "");
+  EXPECT_EQ(game::game.board.dailyDoubleColumn, 0);
+  EXPECT_EQ(game::game.board.dailyDoubleRow, 0);
+  EXPECT_EQ(game::game.chosenBoard, 0);
+  EXPECT_EQ(game::game.bannerText, "");
+  EXPECT_EQ(game::game.screenSave, fresh.screenSave);
   EXPECT_EQ(pc::M().video.mode, pc::VideoMode::Text80);
 }
 
 TEST_F(SetupTest, WithoutTheClockItsMinutesStayZero) {
   Run("1 a enter space n n");
-  EXPECT_EQ(game.clockOn, 0);
-  EXPECT_EQ(game.clockMinutes, 0);
+  EXPECT_EQ(game::game.clockOn, 0);
+  EXPECT_EQ(game::game.clockMinutes, 0);
 }
 
 // ---- The panel and the prompts on their own ------------------------------------------------
 
 TEST_F(SetupTest, PanelForcesTheLocksAroundItsKey) {
   pc::SetLockState(pc::lockbit::Insert | pc::lockbit::NumLock | pc::lockbit::ScrollLock);
-  game.panel.row = 2, game.panel.column = 3, game.panel.lineCount = 1, game.panel.width = 6;
-  game.panel.lines[1] = "WXYZ";
-  game.panel.lines[2] = "not shown";
+  game::game.panel.row = 2, game::game.panel.column = 3, game::game.panel.lineCount = 1,
+  game::game.panel.width = 6;
+  game::game.panel.lines[1] = "WXYZ";
+  game::game.panel.lines[2] = "not shown";
   host.Keys("kp8");
-  ShowTextPanel();
+  game::ShowTextPanel();
   // Num Lock was off when the key came: the keypad gave the up arrow.
-  EXPECT_EQ(game.keyPress.text, std::string("\0H", 2));
-  EXPECT_EQ(game.keyPress.firstCode, 0);
-  EXPECT_EQ(game.keyPress.lastCode, 72);
+  EXPECT_EQ(game::game.keyPress.text, std::string("\0H", 2));
+  EXPECT_EQ(game::game.keyPress.firstCode, 0);
+  EXPECT_EQ(game::game.keyPress.lastCode, 72);
   EXPECT_EQ(pc::LockState(), pc::lockbit::CapsLock);
   EXPECT_EQ(TextAt(3, 5, 4), "WXYZ");
-  EXPECT_EQ(game.panel.lines[1], "");
-  EXPECT_EQ(game.panel.lines[2], "not shown");
+  EXPECT_EQ(game::game.panel.lines[1], "");
+  EXPECT_EQ(game::game.panel.lines[2], "not shown");
   EXPECT_EQ(TextAt(4, 5, 4), std::string(4, static_cast<char>(205)));
 }
 
 TEST_F(SetupTest, ShowTextLinesPrintsUnframedOnAClearedScreen) {
   testing_support::FillDisplay('x', 0x1E);
-  game.panel.row = 3, game.panel.column = 5, game.panel.lineCount = 2;
-  game.panel.lines[1] = "FIRST";
-  game.panel.lines[2] = "SECOND";
-  game.panel.lines[3] = "THIRD";
+  game::game.panel.row = 3, game::game.panel.column = 5, game::game.panel.lineCount = 2;
+  game::game.panel.lines[1] = "FIRST";
+  game::game.panel.lines[2] = "SECOND";
+  game::game.panel.lines[3] = "THIRD";
   host.Keys("f1");
-  ShowTextLines();
+  game::ShowTextLines();
   EXPECT_EQ(RowFrom(3, 1), "");
   EXPECT_EQ(RowFrom(4, 1), "    FIRST");
   EXPECT_EQ(RowFrom(5, 1), "    SECOND");
   EXPECT_EQ(RowFrom(6, 1), "");
-  EXPECT_EQ(game.panel.lines[1], "FIRST");  // the lines are kept
-  EXPECT_EQ(game.keyPress.lastCode, 59);
+  EXPECT_EQ(game::game.panel.lines[1], "FIRST");  // the lines are kept
+  EXPECT_EQ(game::game.keyPress.lastCode, 59);
 }
 
 TEST_F(SetupTest, WaitAnyKeyTakesAnyKey) {
   host.Keys("f10");
-  WaitAnyKey();
+  game::WaitAnyKey();
   EXPECT_EQ(RowFrom(24, 30), "Any key continues.");
   EXPECT_EQ(pc::M().video.cursorRow, 24);  // no line end
-  EXPECT_EQ(game.keyPress.lastCode, 68);
+  EXPECT_EQ(game::game.keyPress.lastCode, 68);
 }
 
 TEST_F(SetupTest, WaitForSpaceDropsKeysTypedBeforeAndAllButTheSpaceBar) {
   testing_support::FakeHost::Press("space");  // typed before the prompt: thrown away
   host.Keys("a enter up space");
-  WaitForSpace();
+  game::WaitForSpace();
   EXPECT_TRUE(host.keys.empty());
   EXPECT_EQ(RowFrom(24, 11), "<SPACE> CONTINUES...");
   EXPECT_EQ(pc::M().video.cursorRow, 24);

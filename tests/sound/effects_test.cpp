@@ -12,7 +12,7 @@
 #include "tests/support/fake_host.h"
 
 // The effects read only the sound switch of the game state; this test program has its own.
-GameState game;
+game::GameState game::game;
 
 namespace {
 
@@ -30,7 +30,7 @@ class Effects : public ::testing::Test {
   void SetUp() override {
     pc::PowerOn(host);
     pc::M().speaker.onScheduled = [this](const SoundEntry& e) { log.push_back(e); };
-    game.soundSwitch = "ON";
+    game::game.soundSwitch = "ON";
     start = host.now;
   }
   Cycles EndOfLast() const { return log.back().start + log.back().length; }
@@ -54,33 +54,33 @@ class Effects : public ::testing::Test {
 };
 
 TEST_F(Effects, CursorMoveSoundIsAShortClick) {
-  CursorMoveSound();
+  game::CursorMoveSound();
   ExpectTones({{500, 0.1}, {60, 0.1}, {100, 0.1}, {50, 0.1}}, 0.4);
   EXPECT_EQ(host.now, log.back().start) << "foreground: only the last tone sounds on";
 }
 
 TEST_F(Effects, BuzzSoundsAllLastThirteenTicks) {
-  BuzzSound1();
+  game::BuzzSound1();
   ExpectTones({{900, 13}}, 13);
   EXPECT_EQ(host.now, start);
 
   log.clear();
   host.now += pc::TicksToCycles(20);
   start = host.now;
-  BuzzSound2();
+  game::BuzzSound2();
   ExpectTones({{300, 6}, {600, 7}}, 13);
   EXPECT_EQ(host.now, start + pc::TicksToCycles(6));
 
   log.clear();
   host.now += pc::TicksToCycles(20);
   start = host.now;
-  BuzzSound3();
+  game::BuzzSound3();
   ExpectTones({{900, 5}, {600, 3}, {300, 5}}, 13);
   EXPECT_EQ(host.now, start + pc::TicksToCycles(8));
 }
 
 TEST_F(Effects, RoundStartSoundRisesSlowly) {
-  RoundStartSound();
+  game::RoundStartSound();
   std::vector<Tone> tones;
   for (int f = 130; f <= 200; ++f) tones.push_back({f, 0.8});
   ASSERT_EQ(tones.size(), 71u);
@@ -90,7 +90,7 @@ TEST_F(Effects, RoundStartSoundRisesSlowly) {
 }
 
 TEST_F(Effects, BannerSoundSweepsInTheBackground) {
-  BannerSound();
+  game::BannerSound();
   EXPECT_TRUE(pc::M().speaker.background);
   std::vector<Tone> tones;
   for (int f = 300; f >= 40; f -= 20) {
@@ -104,14 +104,14 @@ TEST_F(Effects, BannerSoundSweepsInTheBackground) {
 
   // Every later effect plays on under the program.
   log.clear();
-  CursorMoveSound();
+  game::CursorMoveSound();
   EXPECT_EQ(host.now, start);
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].start, start + pc::TicksToCycles(0.1) * 14 + pc::TicksToCycles(0.2) * 14);
 }
 
 TEST_F(Effects, DailyDoubleSoundReturnsOnceItsLastToneIsQueued) {
-  DailyDoubleSound();
+  game::DailyDoubleSound();
   EXPECT_TRUE(pc::M().speaker.background);
   std::vector<Tone> tones;
   for (int f = 40; f <= 1000; f += 17) {
@@ -139,7 +139,7 @@ bool PlainNoteLength(Cycles length) {
 }
 
 TEST_F(Effects, ThemeTuneIsThreePhrasesAroundOctaveThree) {
-  ThemeTune();
+  game::ThemeTune();
   ASSERT_GE(log.size(), 12u);
   int notes = 0;
   for (const SoundEntry& e : log) {
@@ -156,12 +156,12 @@ TEST_F(Effects, ThemeTuneIsThreePhrasesAroundOctaveThree) {
 }
 
 TEST_F(Effects, FinalMusicIsTheThemeThenAnOctaveLowerThenTheClosingNote) {
-  ThemeTune();
+  game::ThemeTune();
   const std::vector<SoundEntry> theme = log;
   log.clear();
   pc::PowerOn(host);  // fresh music settings, as at the start of the run
   pc::M().speaker.onScheduled = [this](const SoundEntry& e) { log.push_back(e); };
-  FinalMusic();
+  game::FinalMusic();
 
   const std::size_t n = theme.size();
   ASSERT_EQ(log.size(), 2 * n + 2);
@@ -184,21 +184,21 @@ TEST_F(Effects, FinalMusicIsTheThemeThenAnOctaveLowerThenTheClosingNote) {
 }
 
 TEST_F(Effects, FinalMusicInTheBackgroundHoldsOnlyUntilItsLastNoteIsQueued) {
-  BannerSound();
+  game::BannerSound();
   host.now += pc::TicksToCycles(10);  // the banner's sweep has ended
   log.clear();
-  FinalMusic();
+  game::FinalMusic();
   ASSERT_GT(log.size(), 38u);
   EXPECT_LT(host.now, log.back().start);
   EXPECT_EQ(pc::M().speaker.Pending(host.now), 38);
 }
 
 TEST_F(Effects, EachEffectIsSilentUnlessTheSwitchIsExactlyOn) {
-  void (*const effects[])() = {CursorMoveSound, BannerSound,      RoundStartSound,
-                               ThemeTune,       FinalMusic,       DailyDoubleSound,
-                               BuzzSound1,      BuzzSound2,       BuzzSound3};
+  void (*const effects[])() = {game::CursorMoveSound, game::BannerSound, game::RoundStartSound,
+                               game::ThemeTune,       game::FinalMusic,  game::DailyDoubleSound,
+                               game::BuzzSound1,      game::BuzzSound2,  game::BuzzSound3};
   for (const char* sw : {"OFF", "", "on", "On", "ON ", " ON", "ONN"}) {
-    game.soundSwitch = sw;
+    game::game.soundSwitch = sw;
     for (auto effect : effects) effect();
     EXPECT_TRUE(log.empty()) << "'" << sw << "'";
     EXPECT_FALSE(pc::M().speaker.background) << "the sound mode is left alone";
@@ -209,8 +209,8 @@ TEST_F(Effects, EachEffectIsSilentUnlessTheSwitchIsExactlyOn) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].kind, SoundKind::Beep);
   // Switched on, the very next cursor move clicks.
-  game.soundSwitch = "ON";
-  CursorMoveSound();
+  game::game.soundSwitch = "ON";
+  game::CursorMoveSound();
   EXPECT_EQ(log.size(), 5u);
 }
 

@@ -28,6 +28,7 @@ std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntrie
   out << "// The built-in board store, written by the board compiler from board/boards/ and\n"
          "// assets/glyphsheets.txt. Do not edit: edit the board sources instead.\n"
          "#include \"board/boardstore.h\"\n\n"
+         "namespace game {\n\n"
          "const std::array<const char*, kBoardCount> kBuiltInBoardNames = {\n   ";
   for (const std::string& name : names) out << " " << CppLiteral(name) << ",";
   out << "\n};\n\n"
@@ -67,6 +68,7 @@ std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntrie
     out << "    }}, " << CppLiteral(boards[b].finalClue.response) << "},\n";
   }
   out << "}};\n";
+  out << "\n}  // namespace game\n";
   return out.str();
 }
 

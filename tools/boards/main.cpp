@@ -58,36 +58,37 @@ void PrintUsage(std::ostream& out) {
 // The characters that have big letters in the game as built: those its glyph index names.
 boardsource::BigLetters GameBigLetters() {
   std::array<std::int16_t, boardsource::kGlyphIndexEntries> glyphIndex{};
-  ResetBoardLibrary();
-  for (auto& entry : glyphIndex) entry = ReadGlyphIndexEntry();
+  game::ResetBoardLibrary();
+  for (auto& entry : glyphIndex) entry = game::ReadGlyphIndexEntry();
   return boardsource::BigLettersOf(glyphIndex);
 }
 
 int BoardIndexOf(const std::string& name) {
-  for (int b = 0; b < kBoardCount; ++b) {
-    if (boardsource::Lower(kBuiltInBoardNames[b]) == boardsource::Lower(name)) return b;
+  for (int b = 0; b < game::kBoardCount; ++b) {
+    if (boardsource::Lower(game::kBuiltInBoardNames[b]) == boardsource::Lower(name)) return b;
   }
   return -1;
 }
 
 int List() {
   std::cout << "The eight boards, in the order the board chooser shows them:\n\n";
-  for (int b = 0; b < kBoardCount; ++b) {
-    const std::string record = BoardRecordText(b);
+  for (int b = 0; b < game::kBoardCount; ++b) {
+    const std::string record = game::BoardRecordText(b);
     std::string categories;
     for (int k = 0; k < 6; ++k) {
       categories += (k ? ", " : "") + boardsource::Trimmed(record.substr(900 + 12 * k, kNameLength));
     }
     char line[160];
-    std::snprintf(line, sizeof line, "  %d  %-9s %s\n", b + 1, kBuiltInBoardNames[b], categories.c_str());
+    std::snprintf(line, sizeof line, "  %d  %-9s %s\n", b + 1, game::kBuiltInBoardNames[b],
+                  categories.c_str());
     std::cout << line;
   }
   // The teacher's boards the game reads at start follow the eight in the chooser.
-  const std::string folder = DefaultBoardsFolder();
-  const std::vector<std::string> files = folder.empty() ? std::vector<std::string>{}
-                                                         : BoardFilesOf(folder);
+  const std::string folder = game::DefaultBoardsFolder();
+  const std::vector<std::string> files =
+      folder.empty() ? std::vector<std::string>{} : game::BoardFilesOf(folder);
   if (!files.empty()) {
-    const TeacherBoardsReport report = CheckTeacherBoards(files);
+    const game::TeacherBoardsReport report = game::CheckTeacherBoards(files);
     std::cout << "\nThen your boards in " << pc::PrintableName(folder) << ":";
     if (report.boardNames.empty()) std::cout << " none can be played";
     for (std::size_t i = 0; i < report.boardNames.size(); ++i) {
@@ -104,7 +105,7 @@ int List() {
 }
 
 // Prints the errors of a board file that cannot be played.
-int FileErrors(const BoardFileError& error) {
+int FileErrors(const game::BoardFileError& error) {
   for (const std::string& line : error.errors) std::cerr << line << "\n";
   return 1;
 }
@@ -117,33 +118,34 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
   const int index = isFile ? -1 : BoardIndexOf(nameOrFile);
   if (index < 0) {
     std::string file =
-        isFile ? nameOrFile : TeacherBoardFileNamed(DefaultBoardsFolder(), nameOrFile);
+        isFile ? nameOrFile : game::TeacherBoardFileNamed(game::DefaultBoardsFolder(), nameOrFile);
     if (file.empty() || folderGiven) {
       std::cerr << "quibblex-boards: no board named \"" << pc::PrintableName(nameOrFile)
                 << "\"; the boards are:";
-      for (const char* boardName : kBuiltInBoardNames) std::cerr << " " << boardName;
-      std::cerr << "\nand the board files in " << pc::PrintableName(DefaultBoardsFolder())
+      for (const char* boardName : game::kBuiltInBoardNames) std::cerr << " " << boardName;
+      std::cerr << "\nand the board files in " << pc::PrintableName(game::DefaultBoardsFolder())
                 << "; or give the board's file, e.g. quibblex-boards key MyBoard.board\n";
       return 2;
     }
     try {
-      std::cout << AnswerKeyOfFile(file);
-    } catch (const BoardFileError& error) {
+      std::cout << game::AnswerKeyOfFile(file);
+    } catch (const game::BoardFileError& error) {
       return FileErrors(error);
     }
     return 0;
   }
-  const std::string path = folder + "/" + kBuiltInBoardNames[index] + boardsource::kSourceExtension;
+  const std::string path =
+      folder + "/" + game::kBuiltInBoardNames[index] + boardsource::kSourceExtension;
   std::string text;
-  const std::string readFault = ReadBoardFile(path, text);
+  const std::string readFault = game::ReadBoardFile(path, text);
   if (!readFault.empty()) throw std::runtime_error(path + ": " + readFault);
   const boardsource::BoardSource board =
-      boardsource::ParseBoardSource(text, path, kBuiltInBoardNames[index], GameBigLetters());
-  if (boardsource::BuildBoardRecord(board) != BoardRecordText(index)) {
+      boardsource::ParseBoardSource(text, path, game::kBuiltInBoardNames[index], GameBigLetters());
+  if (boardsource::BuildBoardRecord(board) != game::BoardRecordText(index)) {
     std::cerr << "note: the game was built from another version of " << pc::PrintableName(board.fileName)
               << "; rebuild the game to play the board this key shows\n";
   }
-  std::cout << BuiltInAnswerKeyOfText(index, text, path);
+  std::cout << game::BuiltInAnswerKeyOfText(index, text, path);
   return 0;
 }
 
@@ -151,10 +153,10 @@ int Key(const std::string& nameOrFile, const std::string& folder, bool folderGiv
 bool CheckBuiltInSources(const std::string& folder) {
   const boardsource::BigLetters bigLetters = GameBigLetters();
   bool good = true;
-  for (const char* name : kBuiltInBoardNames) {
+  for (const char* name : game::kBuiltInBoardNames) {
     const std::string path = folder + "/" + name + boardsource::kSourceExtension;
     std::string text;
-    const std::string readFault = ReadBoardFile(path, text);
+    const std::string readFault = game::ReadBoardFile(path, text);
     if (!readFault.empty()) {
       std::cerr << pc::PrintableName(path) << ": " << readFault << "\n";
       good = false;
@@ -171,14 +173,15 @@ bool CheckBuiltInSources(const std::string& folder) {
 
 // Judges a start's boards exactly as the game does (the same reading, checks and messages) and
 // prints every board left out and the boards that can be played.
-bool CheckAsTheGame(const StartBoards& boards, std::size_t fileCount, const std::string& where) {
-  TeacherBoardsReport report = CheckStartBoards(boards);
+bool CheckAsTheGame(const game::StartBoards& boards, std::size_t fileCount,
+                    const std::string& where) {
+  game::TeacherBoardsReport report = game::CheckStartBoards(boards);
   // The game reads only files named *.board (an editor may have added ".txt"): a file that would
   // pass under another name is not one the game would play.
   std::error_code error;
   if (boards.files.size() == 1 && fs::is_regular_file(boards.files[0], error) &&
-      !BoardFileNameFault(boards.files[0]).empty()) {
-    report.errors.push_back(BoardFileNameFault(boards.files[0]));
+      !game::BoardFileNameFault(boards.files[0]).empty()) {
+    report.errors.push_back(game::BoardFileNameFault(boards.files[0]));
     report.boardNames.clear();
   }
   for (const std::string& line : report.errors) std::cerr << line << "\n";
@@ -206,17 +209,17 @@ int Check(const std::string& target, bool targetGiven) {
   if (!targetGiven) {
     // The built-in sources, then the teacher's boards folder the game reads at start.
     bool good = CheckBuiltInSources(target);
-    const std::string folder = DefaultBoardsFolder();
+    const std::string folder = game::DefaultBoardsFolder();
     std::error_code error;
     if (!folder.empty() && fs::exists(fs::symlink_status(folder, error))) {
-      StartBoards boards;
+      game::StartBoards boards;
       boards.folder = folder;
       std::cout << "Your boards folder " << folder << ":\n";
-      good = CheckAsTheGame(boards, BoardFilesOf(folder).size(), folder) && good;
+      good = CheckAsTheGame(boards, game::BoardFilesOf(folder).size(), folder) && good;
     }
     return good ? 0 : 1;
   }
-  StartBoards boards;
+  game::StartBoards boards;
   std::error_code error;
   const fs::file_status status = fs::status(target, error);
   // A path that cannot be looked at is taken as what its name says, so that it gets the
@@ -231,7 +234,7 @@ int Check(const std::string& target, bool targetGiven) {
   } else {
     boards.files = {target};
   }
-  const std::size_t fileCount = folder ? BoardFilesOf(target).size() : 1;
+  const std::size_t fileCount = folder ? game::BoardFilesOf(target).size() : 1;
   return CheckAsTheGame(boards, fileCount, target) ? 0 : 1;
 }
 
@@ -251,7 +254,7 @@ int New(const std::string& name) {
       << "# are not read. To see what is still missing or wrong, run\n"
       << "#     quibblex-boards check " << name << ".board\n"
       << "# When it passes, put the file into the boards folder\n"
-      << "#     " << pc::PrintableName(DefaultBoardsFolder()) << "\n"
+      << "#     " << pc::PrintableName(game::DefaultBoardsFolder()) << "\n"
       << "# or start the game with it:  quibblex " << name << ".board\n"
       << "#\n"
       << "# A clue is the ANSWER the class sees in big letters, then \"|\", then the response\n"

@@ -23,7 +23,7 @@ void ShowKeys() {
   }
 }
 
-int Run(pc::SdlHost& host) {
+int Run(hosts::desktop::SdlHost& host) {
   pc::PowerOn(host);
   if (!host.ColorGraphicsAvailable()) {
     host.ReportToUser("This program requires color/graphics capabilites.");
@@ -61,7 +61,7 @@ int Run(pc::SdlHost& host) {
 }  // namespace
 
 int main() {
-  pc::SdlHost host;
+  hosts::desktop::SdlHost host;
   try {
     return Run(host);
   } catch (const pc::HostClosed&) {

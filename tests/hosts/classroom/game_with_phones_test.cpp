@@ -38,15 +38,15 @@ const char kSetupThreeTeams[] =
     "3 a a l p h a enter space b b e t a enter space c g a m m a enter space n n";
 
 // Tells the bridge, as the desktop does, and keeps the events for the test.
-class Recorder : public GameEventListener {
+class Recorder : public game::GameEventListener {
  public:
-  explicit Recorder(GameBridge& bridge) : bridge_(bridge) { SetGameEventListener(this); }
-  ~Recorder() override { SetGameEventListener(nullptr); }
-  void OnGameEvent(const GameEvent& event) override {
+  explicit Recorder(GameBridge& bridge) : bridge_(bridge) { game::SetGameEventListener(this); }
+  ~Recorder() override { game::SetGameEventListener(nullptr); }
+  void OnGameEvent(const game::GameEvent& event) override {
     events.push_back(event);
     bridge_.OnGameEvent(event);
   }
-  std::vector<GameEvent> events;
+  std::vector<game::GameEvent> events;
 
  private:
   GameBridge& bridge_;
@@ -99,9 +99,9 @@ class GameWithPhones : public testing::Test {
   std::condition_variable woken_;
 };
 
-int NamedTeam(const std::vector<GameEvent>& events, std::string* name = nullptr) {
-  for (const GameEvent& event : events) {
-    if (event.kind != GameEvent::Kind::TeamNamed) continue;
+int NamedTeam(const std::vector<game::GameEvent>& events, std::string* name = nullptr) {
+  for (const game::GameEvent& event : events) {
+    if (event.kind != game::GameEvent::Kind::TeamNamed) continue;
     if (name != nullptr) *name = event.name;
     return event.team;
   }
@@ -111,7 +111,7 @@ int NamedTeam(const std::vector<GameEvent>& events, std::string* name = nullptr)
 TEST_F(GameWithPhones, APhonesPressNamesItsTeamAndThePhoneHearsFirst) {
   auto beta = Joined(2);
   auto gamma = Joined(3);
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   host.Key(kSetupThreeTeams);
   host.Key("enter");  // the first board
   host.Key("enter");  // opens the first cell: the answer, then the buzz-in
@@ -122,8 +122,8 @@ TEST_F(GameWithPhones, APhonesPressNamesItsTeamAndThePhoneHearsFirst) {
   });
   host.Wait(pc::SecondsToCycles(1));  // the game takes the key, names the team, waits for space
   host.Key("space f4");
-  const auto result = host.Run([](pc::Host& h) { return RunQuibblex(h); });
-  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  const auto result = host.Run([](pc::Host& h) { return game::RunQuibblex(h); });
+  EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::Ended);
   EXPECT_EQ(delivered, 1);
   std::string name;
   EXPECT_EQ(NamedTeam(recorder_.events, &name), 2);
@@ -141,7 +141,7 @@ TEST_F(GameWithPhones, TheModeratorSeesTheClueAndItsResponseAndScoresTheTeamName
   auto beta = Joined(2);
   Phone moderator("127.0.0.1", server_.Port());
   ASSERT_EQ(moderator.ConnectModerator(kModeratorKey), 101);
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   host.Key(kSetupThreeTeams);
   host.Key("enter");  // the first board, Sample
   host.Key("enter");  // SPACE for 100: the answer, then the buzz-in
@@ -158,8 +158,8 @@ TEST_F(GameWithPhones, TheModeratorSeesTheClueAndItsResponseAndScoresTheTeamName
     scores = beta->ReadUntil("scores", "\"name\":\"BETA\",\"score\":100}");
   });
   host.Key("space f4");
-  const auto result = host.Run([](pc::Host& h) { return RunQuibblex(h); });
-  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  const auto result = host.Run([](pc::Host& h) { return game::RunQuibblex(h); });
+  EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::Ended);
   ASSERT_TRUE(clue);
   EXPECT_NE(clue->find("\"board\":\"Sample\",\"round\":\"single\""), std::string::npos) << *clue;
   EXPECT_NE(clue->find("\"category\":\"SPACE\",\"value\":100,\"clue\":\"IT IS THE RED PLANET\","
@@ -177,7 +177,7 @@ TEST_F(GameWithPhones, TheModeratorSeesTheClueAndItsResponseAndScoresTheTeamName
 
 TEST_F(GameWithPhones, APhoneOfATeamThatDoesNotPlayCannotBuzz) {
   auto gamma = Joined(3);
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   host.Key("2 a a l p h a enter space b b e t a enter space n n");
   host.Key("enter");
   host.Key("enter");
@@ -192,7 +192,7 @@ TEST_F(GameWithPhones, APhoneOfATeamThatDoesNotPlayCannotBuzz) {
   });
   host.Key("a");
   host.Key("space f4");
-  host.Run([](pc::Host& h) { return RunQuibblex(h); });
+  host.Run([](pc::Host& h) { return game::RunQuibblex(h); });
   EXPECT_EQ(delivered, 0);
   EXPECT_EQ(NamedTeam(recorder_.events), 1);
 }
@@ -203,22 +203,22 @@ TEST(GameBridge, AQueuedPressIsAKeyOnlyInTheBuzzInAndOnlyTheFirst) {
   PressQueue presses;
   Server server(presses);  // not started: it hears nothing
   GameBridge bridge(server, presses);
-  auto tell = [&](GameEvent::Kind kind, int team = 0, const std::string& key = "") {
-    GameEvent event;
+  auto tell = [&](game::GameEvent::Kind kind, int team = 0, const std::string& key = "") {
+    game::GameEvent event;
     event.kind = kind;
     event.team = team;
     event.key = key;
     bridge.OnGameEvent(event);
   };
-  tell(GameEvent::Kind::TeamSet, 1, "Q");
-  tell(GameEvent::Kind::TeamSet, 2, "Y");
+  tell(game::GameEvent::Kind::TeamSet, 1, "Q");
+  tell(game::GameEvent::Kind::TeamSet, 2, "Y");
   struct Step {
     const char* what;
-    std::vector<GameEvent::Kind> events;
+    std::vector<game::GameEvent::Kind> events;
     std::vector<int> queued;
     int keys;
   };
-  using K = GameEvent::Kind;
+  using K = game::GameEvent::Kind;
   for (const Step& step : std::vector<Step>{
            {"before any buzz-in", {}, {1, 2}, 0},
            {"in the buzz-in", {K::BuzzInOpen}, {2, 1, 2}, 1},
@@ -283,23 +283,23 @@ TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
   auto phones = [&] {
     ++looks;
     if (looks == 3) {
-      first = pc::ScreenTextRows(pc::M().video);
+      first = hosts::script::ScreenTextRows(pc::M().video);
       counts = {0, 0, 2, 1};
     } else if (looks == 8) {
-      later = pc::ScreenTextRows(pc::M().video);
+      later = hosts::script::ScreenTextRows(pc::M().video);
       pc::M().keyboard.KeyDown(pc::KeyId::Enter);
       pc::M().keyboard.KeyUp(pc::KeyId::Enter);
     }
     return counts;
   };
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   bool returned = false;
   const auto result = host.Run([&](pc::Host& h) {
     ShowJoinScreen(h, {"http://192.0.2.10:8700", "0815"}, phones);
     returned = true;
     return 0;
   });
-  EXPECT_EQ(result.outcome, pc::HeadlessHost::Outcome::Ended);
+  EXPECT_EQ(result.outcome, hosts::script::HeadlessHost::Outcome::Ended);
   EXPECT_LT(looks, 12) << "Enter goes on at once";
   EXPECT_TRUE(returned);
   ASSERT_EQ(first.size(), 25u);
@@ -343,13 +343,13 @@ TEST(JoinScreen, TheModeratorsLinkOnlyAfterMUntilTheNextKey) {
   };
   auto phones = [&] {
     ++looks;
-    seen.push_back(pc::ScreenTextRows(pc::M().video));
+    seen.push_back(hosts::script::ScreenTextRows(pc::M().video));
     if (looks == 3 || looks == 5) type(pc::KeyId::M);  // held down: the key repeats
     if (looks == 7) type(pc::KeyId::Space);
     if (looks == 9) type(pc::KeyId::Enter);
     return std::array<int, 4>{};
   };
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   host.Run([&](pc::Host& h) {
     ShowJoinScreen(h, {"http://192.0.2.10:8700", "0815", link}, phones);
     return 0;

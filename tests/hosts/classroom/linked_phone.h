@@ -253,8 +253,8 @@ class RaceRoom {
     server_.SetTeam(2, "BRAVO");
     server_.SetTeam(3, "CHARLIE");
     // The game waits for the buzz-in all along: every press counts.
-    GameEvent open;
-    open.kind = GameEvent::Kind::BuzzInOpen;
+    game::GameEvent open;
+    open.kind = game::GameEvent::Kind::BuzzInOpen;
     server_.Heard(open);
     return "";
   }

@@ -27,8 +27,8 @@ namespace {
 
 // The built-in board Sample as the game builds it, with its responses.
 int SampleIndex() {
-  for (int index = 0; index < kBoardCount; ++index) {
-    if (std::string(kBuiltInBoardNames[index]) == "Sample") return index;
+  for (int index = 0; index < game::kBoardCount; ++index) {
+    if (std::string(game::kBuiltInBoardNames[index]) == "Sample") return index;
   }
   throw std::runtime_error("no Sample board built in");
 }
@@ -37,8 +37,8 @@ int SampleIndex() {
 
 int main() {
   const int sample = SampleIndex();
-  const BoardContents board = BoardContentsOfRecord(BoardRecordText(sample));
-  const BoardResponses& responses = kBuiltInBoardResponses[sample];
+  const game::BoardContents board = game::BoardContentsOfRecord(game::BoardRecordText(sample));
+  const game::BoardResponses& responses = game::kBuiltInBoardResponses[sample];
   classroom::PressQueue presses;
   classroom::Server server(presses);
   std::mutex printing;
@@ -77,9 +77,9 @@ int main() {
     std::istringstream words(line);
     std::string command;
     words >> command;
-    GameEvent event;
+    game::GameEvent event;
     if (command == "round") {
-      event.kind = GameEvent::Kind::RoundStart;
+      event.kind = game::GameEvent::Kind::RoundStart;
       event.board = "Sample";
       server.Heard(event);
     } else if (command == "cell") {
@@ -87,7 +87,7 @@ int main() {
       std::string dd;
       words >> column >> row >> dd;
       if (column < 1 || column > 6 || row < 1 || row > 5) continue;
-      event.kind = GameEvent::Kind::CellOpened;
+      event.kind = game::GameEvent::Kind::CellOpened;
       event.column = column;
       event.row = row;
       event.value = 100 * row;
@@ -96,19 +96,19 @@ int main() {
       event.text = board.answers[column][row];
       event.response = responses.clues[column - 1][row - 1];
       server.Heard(event);
-      event.kind = GameEvent::Kind::AnswerShown;
+      event.kind = game::GameEvent::Kind::AnswerShown;
       server.Heard(event);
     } else if (command == "named") {
       int team = 0;
       words >> team;
       server.TeamNamed(team);
     } else if (command == "final") {
-      event.kind = GameEvent::Kind::Final;
+      event.kind = game::GameEvent::Kind::Final;
       event.text = board.finalAnswer;
       event.response = responses.final;
       server.Heard(event);
     } else if (command == "over") {
-      event.kind = GameEvent::Kind::GameOver;
+      event.kind = game::GameEvent::Kind::GameOver;
       server.Heard(event);
     } else if (command == "quit") {
       break;

@@ -93,22 +93,22 @@ struct Screens {
 
 Screens NoPhonesThenTheGame(const RoomOpening& room) {
   Screens screens;
-  pc::HeadlessHost host;
-  host.At([&] { screens.shown = pc::ScreenTextRows(pc::M().video); });
+  hosts::script::HeadlessHost host;
+  host.At([&] { screens.shown = hosts::script::ScreenTextRows(pc::M().video); });
   host.Key("enter");
-  host.At([&] { screens.game = pc::ScreenTextRows(pc::M().video); });
+  host.At([&] { screens.game = hosts::script::ScreenTextRows(pc::M().video); });
   host.Run([&](pc::Host& h) {
     ShowNoPhonesScreen(h, room.whyNoPhones, room.whatToDo);
-    return RunQuibblex(h);
+    return game::RunQuibblex(h);
   });
   return screens;
 }
 
 std::vector<std::string> KeyboardGameFirstScreen() {
   std::vector<std::string> rows;
-  pc::HeadlessHost host;
-  host.At([&] { rows = pc::ScreenTextRows(pc::M().video); });
-  host.Run([](pc::Host& h) { return RunQuibblex(h); });
+  hosts::script::HeadlessHost host;
+  host.At([&] { rows = hosts::script::ScreenTextRows(pc::M().video); });
+  host.Run([](pc::Host& h) { return game::RunQuibblex(h); });
   return rows;
 }
 

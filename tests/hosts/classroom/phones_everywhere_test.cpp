@@ -74,13 +74,13 @@ struct Record {
   std::vector<std::string> screens;  // the text screen, then a digest of the picture
   std::vector<std::string> states;
   std::vector<std::string> sound;
-  pc::HeadlessHost::Outcome outcome = pc::HeadlessHost::Outcome::Busy;
+  hosts::script::HeadlessHost::Outcome outcome = hosts::script::HeadlessHost::Outcome::Busy;
   int status = -1;
 };
 
 std::string PictureDigest(const pc::Video& video) {
-  pc::Frame frame;
-  pc::RenderFrame(video, true, frame);
+  hosts::Frame frame;
+  hosts::RenderFrame(video, true, frame);
   std::uint64_t hash = 1469598103934665603ull;  // FNV-1a over the pixels
   for (std::uint32_t pixel : frame.pixels) hash = (hash ^ pixel) * 1099511628211ull;
   return std::to_string(frame.width) + "x" + std::to_string(frame.height) + " " +
@@ -100,7 +100,7 @@ class PhonesEverywhere : public testing::Test {
       std::lock_guard<std::mutex> hold(lock);
       woken.notify_all();
     });
-    SetGameEventListener(&bridge);
+    game::SetGameEventListener(&bridge);
     ServerOptions options;
     options.port = 0;
     options.addresses = {"127.0.0.1"};
@@ -124,15 +124,15 @@ class PhonesEverywhere : public testing::Test {
       return std::string("(no answer)");
     };
 
-    pc::HeadlessHost::Options hostOptions;
+    hosts::script::HeadlessHost::Options hostOptions;
     hostOptions.logSound = true;
-    pc::HeadlessHost host(hostOptions);
+    hosts::script::HeadlessHost host(hostOptions);
     Record record;
     int refusedOutside = 0;
     for (const Step& step : kGame) {
       host.At([&, step] {
-        record.screens.push_back(runner::SnapshotText(pc::M().video) + PictureDigest(pc::M().video));
-        record.states.push_back(runner::FormatState(game));
+        record.screens.push_back(hosts::script::SnapshotText(pc::M().video) + PictureDigest(pc::M().video));
+        record.states.push_back(hosts::script::FormatState(game::game));
         if (step.buzzer != 0) {
           EXPECT_EQ(press(step.buzzer), SentMessage()) << "the buzz-in is open";
           std::unique_lock<std::mutex> hold(lock);
@@ -162,8 +162,8 @@ class PhonesEverywhere : public testing::Test {
         host.Key(step.key);
       }
     }
-    const auto result = host.Run([](pc::Host& h) { return RunQuibblex(h); });
-    SetGameEventListener(nullptr);
+    const auto result = host.Run([](pc::Host& h) { return game::RunQuibblex(h); });
+    game::SetGameEventListener(nullptr);
     server.Stop();
     record.outcome = result.outcome;
     record.status = result.status;
@@ -187,16 +187,16 @@ class PhonesEverywhere : public testing::Test {
 TEST_F(PhonesEverywhere, PressesOutsideTheBuzzInChangeNothing) {
   const Record inside = Play(false);
   const Record everywhere = Play(true);
-  EXPECT_EQ(inside.outcome, pc::HeadlessHost::Outcome::Ended);
+  EXPECT_EQ(inside.outcome, hosts::script::HeadlessHost::Outcome::Ended);
   EXPECT_EQ(inside.status, 0);
   ASSERT_EQ(inside.screens.size(), kGame.size());
   // The game went where the script says: the Daily Double and the Final were played.
   const std::string& dailyDouble = inside.states[36];
-  EXPECT_NE(dailyDouble.find("bannerText=" + runner::QuoteText(game.board.answers[6][4])),
+  EXPECT_NE(dailyDouble.find("bannerText=" + hosts::script::QuoteText(game::game.board.answers[6][4])),
             std::string::npos)
       << dailyDouble;
   const std::string& final = inside.states[kGame.size() - 2];
-  EXPECT_NE(final.find("bannerText=" + runner::QuoteText(game.board.finalAnswer)), std::string::npos)
+  EXPECT_NE(final.find("bannerText=" + hosts::script::QuoteText(game::game.board.finalAnswer)), std::string::npos)
       << final;
   EXPECT_FALSE(inside.sound.empty());
   EXPECT_EQ(everywhere.outcome, inside.outcome);

@@ -28,8 +28,8 @@ class Links : public RoomLinks {
   std::map<int, int> closed;
 };
 
-GameEvent Event(GameEvent::Kind kind, int team = 0, const std::string& name = "") {
-  GameEvent event;
+game::GameEvent Event(game::GameEvent::Kind kind, int team = 0, const std::string& name = "") {
+  game::GameEvent event;
   event.kind = kind;
   event.team = team;
   event.name = name;
@@ -41,8 +41,8 @@ class RoomTest : public testing::Test {
   // Two playing teams, phone 1 on team 1, phone 2 on team 2, phone 3 without a team.
   void SetUp() override {
     room_.SetTeamCount(2);
-    room_.Heard(Event(GameEvent::Kind::TeamSet, 1, "ALPHA"));
-    room_.Heard(Event(GameEvent::Kind::TeamSet, 2, "BETA"));
+    room_.Heard(Event(game::GameEvent::Kind::TeamSet, 1, "ALPHA"));
+    room_.Heard(Event(game::GameEvent::Kind::TeamSet, 2, "BETA"));
     for (int phone : {1, 2, 3}) room_.TeamPhoneJoined(phone);
     EXPECT_TRUE(room_.PhoneSays(1, "team 1", 0));
     EXPECT_TRUE(room_.PhoneSays(2, "team 2", 0));
@@ -75,11 +75,11 @@ TEST_F(RoomTest, APressCountsOnlyOnATeamWhileTheBuzzInIsOpen) {
     const char* what;
     int phone;              // 0: a game event instead
     std::string text;       // the phone's message
-    GameEvent::Kind event;  // or the game's event
+    game::GameEvent::Kind event;  // or the game's event
     std::vector<std::string> toldPhone;  // what that phone is told
     std::vector<int> presses;            // the presses the game gets
   };
-  using Kind = GameEvent::Kind;
+  using Kind = game::GameEvent::Kind;
   const std::vector<Step> steps = {
       {"before the buzz-in", 1, "buzz 10.0", {}, {RefusedMessage(kWhyClosed)}, {}},
       {"no team picked", 3, "buzz 10.0", {}, {}, {}},
@@ -109,20 +109,20 @@ TEST_F(RoomTest, APressCountsOnlyOnATeamWhileTheBuzzInIsOpen) {
 }
 
 TEST_F(RoomTest, TeamPhonesHearTheBuzzInOpenAndClosedAndTheNamedTeamFirst) {
-  room_.Heard(Event(GameEvent::Kind::BuzzInOpen));
+  room_.Heard(Event(game::GameEvent::Kind::BuzzInOpen));
   EXPECT_EQ(links_.Told(1), std::vector<std::string>{BuzzinMessage(true)});
   EXPECT_EQ(links_.Told(2), std::vector<std::string>{BuzzinMessage(true)});
   EXPECT_TRUE(links_.Told(3).empty()) << "a phone without a team has no button yet";
-  room_.Heard(Event(GameEvent::Kind::BuzzInOpen));
+  room_.Heard(Event(game::GameEvent::Kind::BuzzInOpen));
   EXPECT_TRUE(links_.Told(1).empty()) << "only changes are told";
-  room_.Heard(Event(GameEvent::Kind::BuzzInClosed));
-  room_.Heard(Event(GameEvent::Kind::TeamNamed, 2, "BETA"));
+  room_.Heard(Event(game::GameEvent::Kind::BuzzInClosed));
+  room_.Heard(Event(game::GameEvent::Kind::TeamNamed, 2, "BETA"));
   EXPECT_EQ(links_.Told(1), std::vector<std::string>{BuzzinMessage(false)});
   EXPECT_EQ(links_.Told(2), (std::vector<std::string>{BuzzinMessage(false), FirstMessage()}));
 }
 
 TEST_F(RoomTest, APressHeldWhenTheBuzzInClosesNeverReachesTheGame) {
-  room_.Heard(Event(GameEvent::Kind::BuzzInOpen));
+  room_.Heard(Event(game::GameEvent::Kind::BuzzInOpen));
   // Phone 1's clock is known with a slow link, so a press from phone 2 is held for it.
   for (int i = 0; i < 5; ++i) {
     room_.Ping(1000 * i);
@@ -131,12 +131,12 @@ TEST_F(RoomTest, APressHeldWhenTheBuzzInClosesNeverReachesTheGame) {
   }
   room_.PhoneSays(2, "buzz 5000.0", 5000);
   EXPECT_TRUE(PressesNow(5000).empty()) << "held";
-  room_.Heard(Event(GameEvent::Kind::BuzzInClosed));
+  room_.Heard(Event(game::GameEvent::Kind::BuzzInClosed));
   EXPECT_TRUE(PressesNow(6000).empty()) << "the wait ended: the press is dropped";
 }
 
 TEST_F(RoomTest, ATokenRejoinsItsTeamAndNothingElseDoes) {
-  room_.Heard(Event(GameEvent::Kind::BuzzInOpen));
+  room_.Heard(Event(game::GameEvent::Kind::BuzzInOpen));
   links_.told.clear();
   room_.PhoneLeft(1);
   EXPECT_TRUE(room_.RejoinsATeam(token1_));
@@ -181,12 +181,12 @@ TEST_F(RoomTest, NewGameSetsEveryScoreToZeroInOneUndoStep) {
   std::vector<std::vector<TeamScore>> heard;
   room_.scoresChanged = [&](const std::vector<TeamScore>& scores) { heard.push_back(scores); };
   room_.ModeratorJoined(5);
-  GameEvent cell = Event(GameEvent::Kind::CellOpened);
+  game::GameEvent cell = Event(game::GameEvent::Kind::CellOpened);
   cell.value = 300;
   room_.Heard(cell);
   EXPECT_TRUE(room_.PhoneSays(5, "right 1", 0));
   EXPECT_TRUE(room_.PhoneSays(5, "score 2 -200", 0));
-  room_.Heard(Event(GameEvent::Kind::GameOver));
+  room_.Heard(Event(game::GameEvent::Kind::GameOver));
   EXPECT_NE(links_.Told(5).back().find("\"over\":true"), std::string::npos);
   auto scores = [&] {
     std::vector<long> now;

@@ -119,8 +119,8 @@ class ServerTest : public testing::Test {
 
   // The game waits for the buzz-in (or no longer).
   void BuzzIn(bool open) {
-    GameEvent event;
-    event.kind = open ? GameEvent::Kind::BuzzInOpen : GameEvent::Kind::BuzzInClosed;
+    game::GameEvent event;
+    event.kind = open ? game::GameEvent::Kind::BuzzInOpen : game::GameEvent::Kind::BuzzInClosed;
     server_.Heard(event);
   }
 
@@ -404,15 +404,15 @@ TEST_F(ServerTest, IPv6Loopback) {
 
 // ---- The moderator's phone ----------------------------------------------------------------
 
-GameEvent Event(GameEvent::Kind kind) {
-  GameEvent event;
+game::GameEvent Event(game::GameEvent::Kind kind) {
+  game::GameEvent event;
   event.kind = kind;
   return event;
 }
 
-GameEvent CellOpened(int column, int row, int value, bool dailyDouble, const std::string& banner,
-                     const std::string& category) {
-  GameEvent event = Event(GameEvent::Kind::CellOpened);
+game::GameEvent CellOpened(int column, int row, int value, bool dailyDouble,
+                           const std::string& banner, const std::string& category) {
+  game::GameEvent event = Event(game::GameEvent::Kind::CellOpened);
   event.column = column;
   event.row = row;
   event.value = value;
@@ -422,8 +422,8 @@ GameEvent CellOpened(int column, int row, int value, bool dailyDouble, const std
   return event;
 }
 
-GameEvent RoundStart(const std::string& board) {
-  GameEvent event = Event(GameEvent::Kind::RoundStart);
+game::GameEvent RoundStart(const std::string& board) {
+  game::GameEvent event = Event(game::GameEvent::Kind::RoundStart);
   event.board = board;
   return event;
 }
@@ -512,7 +512,7 @@ TEST_F(ModeratorTest, TheClueTheResponseAndTheRaceOfThePresses) {
   server_.Heard(RoundStart("Sample"));
   EXPECT_TRUE(moderator->ReadUntil("state", "\"board\":\"Sample\",\"round\":\"single\""));
   // SPACE for 200 on the built-in board: the clue as words, the response as the game told it.
-  GameEvent cell = CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
+  game::GameEvent cell = CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
                               "SPACE     ");
   cell.response = "What is the Sun?";
   server_.Heard(cell);
@@ -525,7 +525,7 @@ TEST_F(ModeratorTest, TheClueTheResponseAndTheRaceOfThePresses) {
 
   // The clue shows; GAMMA presses, BETA a moment later: the moderator sees both, in that order,
   // with the gap between them; then the team the game named.
-  GameEvent shown = Event(GameEvent::Kind::AnswerShown);
+  game::GameEvent shown = Event(game::GameEvent::Kind::AnswerShown);
   server_.Heard(shown);
   BuzzIn(true);
   ASSERT_TRUE(moderator->ReadUntil("state", "\"order\":[]"));
@@ -629,7 +629,7 @@ TEST_F(ModeratorTest, NewGameAtTheGameOverSetsEveryScoreToZeroInOneUndoStep) {
   ASSERT_TRUE(moderator->Send("right 1"));
   ASSERT_TRUE(moderator->Send("score 2 700"));
   ASSERT_EQ(ScoresBecome({100, 700}).size(), 2u);
-  server_.Heard(Event(GameEvent::Kind::GameOver));
+  server_.Heard(Event(game::GameEvent::Kind::GameOver));
   EXPECT_TRUE(moderator->ReadUntil("state", "\"over\":true"));
   ASSERT_TRUE(moderator->Send("new"));
   EXPECT_TRUE(alpha->ReadUntil("scores", ScoresMessage({{1, "ALPHA", 0}, {2, "BETA", 0}})));

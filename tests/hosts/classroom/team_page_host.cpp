@@ -81,28 +81,28 @@ void WritePicture(const std::string& arguments, const std::vector<classroom::Tea
   std::istringstream words(arguments);
   std::string file, size;
   words >> file >> size;
-  pc::Frame frame;
-  pc::RenderFrame(pc::M().video, true, frame);
+  hosts::Frame frame;
+  hosts::RenderFrame(pc::M().video, true, frame);
   int width = 0, height = 0;
   char by = 0;
   if (!size.empty() && (std::istringstream(size) >> width >> by >> height) && by == 'x' &&
       width > 0 && height > 0) {
-    pc::Frame window{width, height, std::vector<std::uint32_t>(std::size_t(width) * height, 0)};
-    const pc::SharpScale scale = pc::SharpScaling(width, height, frame.width, frame.height);
-    const pc::ScreenRect& r = scale.rect;
-    pc::ScaleSharp(frame.pixels.data(), frame.width, frame.height, scale.factorX, scale.factorY,
+    hosts::Frame window{width, height, std::vector<std::uint32_t>(std::size_t(width) * height, 0)};
+    const hosts::SharpScale scale = hosts::SharpScaling(width, height, frame.width, frame.height);
+    const hosts::ScreenRect& r = scale.rect;
+    hosts::ScaleSharp(frame.pixels.data(), frame.width, frame.height, scale.factorX, scale.factorY,
                    window.pixels.data() + std::size_t(r.y) * width + r.x, r.width, r.height,
                    width);
-    std::vector<pc::TeamScoreText> scores;
+    std::vector<hosts::TeamScoreText> scores;
     for (const classroom::TeamScore& team : teams) {
       scores.push_back({team.team, team.name, team.score});
     }
-    pc::DrawPlacedLines(pc::PlaceSideBarLines(width, height, r, pc::TeamScoreLines(scores)),
+    hosts::DrawPlacedLines(hosts::PlaceSideBarLines(width, height, r, hosts::TeamScoreLines(scores)),
                         {0, 0, width, height}, window.pixels.data(), width);
     frame = std::move(window);
   }
   std::string error;
-  if (!runner::WritePng(file, frame, error)) std::cout << "picture failed: " << error << std::endl;
+  if (!hosts::script::WritePng(file, frame, error)) std::cout << "picture failed: " << error << std::endl;
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   classroom::PressQueue presses;
   classroom::Server server(presses);
   classroom::GameBridge bridge(server, presses);
-  SetGameEventListener(&bridge);
+  game::SetGameEventListener(&bridge);
   std::mutex lock;
   std::condition_variable woken;
   presses.SetWake([&] {
@@ -138,9 +138,9 @@ int main(int argc, char** argv) {
   std::cout << "moderator " << server.ModeratorKey() << std::endl;
   CommandLines commands;
 
-  pc::HeadlessHost host;
+  hosts::script::HeadlessHost host;
   bool ended = false;
-  host.onCommandsUsedUp = [&](pc::HeadlessHost& h) {
+  host.onCommandsUsedUp = [&](hosts::script::HeadlessHost& h) {
     if (ended) return;
     std::cout << "ready" << std::endl;
     const std::string line = commands.Next();
@@ -202,9 +202,9 @@ int main(int argc, char** argv) {
         return server.PhonesPerTeam();
       });
     }
-    return RunQuibblex(h);
+    return game::RunQuibblex(h);
   });
-  SetGameEventListener(nullptr);
+  game::SetGameEventListener(nullptr);
   server.Stop();
   std::cout << "end " << static_cast<int>(result.outcome) << std::endl;
   return 0;

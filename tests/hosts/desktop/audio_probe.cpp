@@ -26,7 +26,7 @@ void WaitForSpeaker(pc::Host& host) { WaitUntil(host, pc::M().speaker.queueEnd);
 }  // namespace
 
 int main() {
-  pc::SdlHost host(false);
+  hosts::desktop::SdlHost host(false);
   pc::PowerOn(host);
   host.Now();  // the host takes the speaker's timetable from here on
   std::string line;

@@ -9,8 +9,8 @@
 
 namespace {
 
-using pc::BoardsHelpText;
-using pc::LeftOutBoardsMessage;
+using hosts::desktop::BoardsHelpText;
+using hosts::desktop::LeftOutBoardsMessage;
 
 TEST(LeftOutBoardsMessage, NothingWhenNoBoardWasLeftOut) {
   EXPECT_EQ(LeftOutBoardsMessage({}, "/home/t/.local/share/quibblex/boards-errors.txt"), "");
@@ -43,13 +43,14 @@ TEST(LeftOutBoardsMessage, CountsAndNamesEachFileOnceAndSaysWhereTheReasonsAre) 
 
 TEST(LeftOutBoardsMessage, ListsAFewFilesAndCountsTheRest) {
   std::vector<std::string> errors;
-  for (int i = 0; i < pc::kListedLeftOutFiles + 5; ++i) {
+  for (int i = 0; i < hosts::desktop::kListedLeftOutFiles + 5; ++i) {
     errors.push_back("b/B" + std::to_string(i) + ".board:1: bad");
   }
   const std::string text = LeftOutBoardsMessage(errors, "");
   EXPECT_EQ(text.rfind(std::to_string(errors.size()) + " of your board files were left out", 0), 0u);
   EXPECT_NE(text.find("    B0.board\n"), std::string::npos);
-  EXPECT_EQ(text.find("B" + std::to_string(pc::kListedLeftOutFiles) + ".board"), std::string::npos);
+  EXPECT_EQ(text.find("B" + std::to_string(hosts::desktop::kListedLeftOutFiles) + ".board"),
+            std::string::npos);
   EXPECT_NE(text.find("    and 5 more\n"), std::string::npos) << text;
 }
 

@@ -30,7 +30,7 @@ TEST(DisplayDriverUsable, RefusesAQuietFallbackToAnInvisibleDriver) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.current ? c.current : "(none)") << " / "
                                     << (c.requested ? c.requested : "(unset)"));
-    EXPECT_EQ(pc::DisplayDriverUsable(c.current, c.requested), c.usable);
+    EXPECT_EQ(hosts::desktop::DisplayDriverUsable(c.current, c.requested), c.usable);
   }
 }
 
@@ -76,20 +76,20 @@ TEST_F(OffscreenWindow, SideBarLettersGoBesideThePictureNeverIntoIt) {
   constexpr int kWidth = 1280, kHeight = 720;
   SDL_Window* window = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, 0);
   ASSERT_NE(window, nullptr) << SDL_GetError();
-  pc::Frame frame{640, 400, std::vector<std::uint32_t>(640 * 400)};
+  hosts::Frame frame{640, 400, std::vector<std::uint32_t>(640 * 400)};
   for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
     frame.pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
   }
-  pc::PictureMemory memory;
-  ASSERT_TRUE(pc::DrawSharpPicture(window, frame, memory, {}));
+  hosts::desktop::PictureMemory memory;
+  ASSERT_TRUE(hosts::desktop::DrawSharpPicture(window, frame, memory, {}));
   const auto plain = Pixels(window);
-  const auto lines = pc::TeamScoreLines({{1, "ALPHA", 0}, {2, "BETA", 300}, {3, "GAMMA", -100}});
-  ASSERT_TRUE(pc::DrawSharpPicture(window, frame, memory, lines));
+  const auto lines = hosts::TeamScoreLines({{1, "ALPHA", 0}, {2, "BETA", 300}, {3, "GAMMA", -100}});
+  ASSERT_TRUE(hosts::desktop::DrawSharpPicture(window, frame, memory, lines));
   const auto withBars = Pixels(window);
-  ASSERT_TRUE(pc::DrawSharpPicture(window, frame, memory, {}));
+  ASSERT_TRUE(hosts::desktop::DrawSharpPicture(window, frame, memory, {}));
   const auto plainAgain = Pixels(window);
 
-  const pc::ScreenRect picture = pc::SharpScaling(kWidth, kHeight, 640, 400).rect;
+  const hosts::ScreenRect picture = hosts::SharpScaling(kWidth, kHeight, 640, 400).rect;
   ASSERT_GT(picture.x, 0);
   std::map<std::uint32_t, int> barColours;
   for (int y = 0; y < kHeight; ++y) {
@@ -108,7 +108,7 @@ TEST_F(OffscreenWindow, SideBarLettersGoBesideThePictureNeverIntoIt) {
   EXPECT_EQ(plainAgain, plain) << "lines taken away leave the bars black again";
   // Black and the letters: the teams' colours and the scores' white, nothing else.
   std::set<std::uint32_t> expected = {0u};
-  for (const pc::SideBarLine& line : lines) {
+  for (const hosts::SideBarLine& line : lines) {
     if (!line.text.empty()) expected.insert(line.rgb);
   }
   std::set<std::uint32_t> seen;
@@ -120,7 +120,7 @@ TEST_F(OffscreenWindow, SideBarLettersGoBesideThePictureNeverIntoIt) {
 // The host idles with a long sleep; lines set from another thread wake it and are drawn at once
 // (the window is closed shortly after: the picture it had then shows the lines).
 TEST_F(OffscreenWindow, NewSideBarLinesWakeTheIdleHostAndAreDrawn) {
-  pc::SdlHost host(false);
+  hosts::desktop::SdlHost host(false);
   ASSERT_TRUE(host.ColorGraphicsAvailable()) << "the offscreen driver gives a window";
   pc::PowerOn(host);
   pc::HideTextCursor();  // no blinking cursor to wake the host meanwhile
@@ -132,7 +132,7 @@ TEST_F(OffscreenWindow, NewSideBarLinesWakeTheIdleHostAndAreDrawn) {
   const auto before = Pixels(window);
   ASSERT_EQ(before.size(), 1280u * 720u);
 
-  const auto lines = pc::TeamScoreLines({{1, "ALPHA", 700}});
+  const auto lines = hosts::TeamScoreLines({{1, "ALPHA", 700}});
   std::thread other([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     host.SetSideBarLines(lines);
@@ -153,8 +153,8 @@ TEST_F(OffscreenWindow, NewSideBarLinesWakeTheIdleHostAndAreDrawn) {
     for (int x = 0; x < 160; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * 1280 + x;
       leftBarBefore += before[at] != 0;
-      white += after[at] == pc::TextColourRgb(15);
-      teamColour += after[at] == pc::TeamRgb(1);
+      white += after[at] == hosts::TextColourRgb(15);
+      teamColour += after[at] == hosts::TeamRgb(1);
     }
   }
   EXPECT_EQ(leftBarBefore, 0) << "no lines, black bars";

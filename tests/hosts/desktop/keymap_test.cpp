@@ -10,9 +10,9 @@
 
 namespace {
 
+using hosts::KeyStroke;
+using hosts::ShiftChange;
 using pc::KeyId;
-using pc::KeyStroke;
-using pc::ShiftChange;
 
 TEST(KeyForScancode, MapsEveryPhysicalKeyOfThePc) {
   const struct {
@@ -54,11 +54,11 @@ TEST(KeyForScancode, MapsEveryPhysicalKeyOfThePc) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scancode " << int(c.scancode));
-    EXPECT_EQ(pc::KeyForScancode(c.scancode), c.key);
+    EXPECT_EQ(hosts::desktop::KeyForScancode(c.scancode), c.key);
   }
   for (SDL_Scancode none : {SDL_SCANCODE_LGUI, SDL_SCANCODE_F13, SDL_SCANCODE_MUTE,
                             SDL_SCANCODE_UNKNOWN, SDL_SCANCODE_NONUSBACKSLASH}) {
-    EXPECT_EQ(pc::KeyForScancode(none), std::nullopt) << "scancode " << int(none);
+    EXPECT_EQ(hosts::desktop::KeyForScancode(none), std::nullopt) << "scancode " << int(none);
   }
 }
 
@@ -78,9 +78,9 @@ TEST(KeyForCharacter, FindsTheUsKeyAndItsShift) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, static_cast<char>(c.character)));
-    EXPECT_EQ(pc::KeyForCharacter(c.character), (pc::CharacterKey{c.key, c.shifted}));
+    EXPECT_EQ(hosts::KeyForCharacter(c.character), (hosts::CharacterKey{c.key, c.shifted}));
   }
-  for (int none : {0, 13, 27, 127, 31, 0xE9}) EXPECT_EQ(pc::KeyForCharacter(none), std::nullopt);
+  for (int none : {0, 13, 27, 127, 31, 0xE9}) EXPECT_EQ(hosts::KeyForCharacter(none), std::nullopt);
 }
 
 // One press as the host reports it, and what it gives.
@@ -141,7 +141,8 @@ const PressCase kPresses[] = {
 TEST(KeyStrokeFor, FollowsTheUsersLayoutForPrintableCharacters) {
   for (const PressCase& c : kPresses) {
     SCOPED_TRACE(c.what);
-    const KeyStroke stroke = pc::KeyStrokeFor(c.scancode, c.layoutKey, c.shiftHeld, c.typed);
+    const KeyStroke stroke =
+        hosts::desktop::KeyStrokeFor(c.scancode, c.layoutKey, c.shiftHeld, c.typed);
     EXPECT_EQ(stroke.key, c.expected.key);
     EXPECT_EQ(static_cast<int>(stroke.shift), static_cast<int>(c.expected.shift));
   }
@@ -156,7 +157,8 @@ class DeliveredKeys : public testing::Test {
   // Presses like the host does (user's Shift held around it when asked) and reads the character.
   int Type(SDL_Scancode scancode, SDL_Keycode layoutKey, bool userShift, int typed = -1) {
     if (userShift) keyboard.KeyDown(KeyId::RightShift);
-    pc::DeliverKeyStroke(keyboard, pc::KeyStrokeFor(scancode, layoutKey, userShift, typed));
+    hosts::DeliverKeyStroke(keyboard,
+                            hosts::desktop::KeyStrokeFor(scancode, layoutKey, userShift, typed));
     if (userShift) keyboard.KeyUp(KeyId::RightShift);
     EXPECT_TRUE(keyboard.Waiting());
     return keyboard.Waiting() ? keyboard.Pop() & 0xFF : -1;
@@ -176,21 +178,21 @@ TEST_F(DeliveredKeys, AddedAndRemovedShiftTypeTheLayoutsCharacter) {
   EXPECT_EQ(Type(SDL_SCANCODE_PERIOD, SDLK_COLON, false), ':');
   // The user's Shift is held again afterwards and the added one is gone.
   keyboard.KeyDown(KeyId::LeftShift);
-  pc::DeliverKeyStroke(keyboard, {KeyId::Digit2, ShiftChange::Remove});
+  hosts::DeliverKeyStroke(keyboard, {KeyId::Digit2, ShiftChange::Remove});
   EXPECT_EQ(keyboard.Pop() & 0xFF, '2');
   EXPECT_EQ(keyboard.lockState & pc::lockbit::LeftShift, pc::lockbit::LeftShift);
   keyboard.KeyUp(KeyId::LeftShift);
-  pc::DeliverKeyStroke(keyboard, {KeyId::Digit2, ShiftChange::Add});
+  hosts::DeliverKeyStroke(keyboard, {KeyId::Digit2, ShiftChange::Add});
   EXPECT_EQ(keyboard.Pop() & 0xFF, '@');
   EXPECT_EQ(keyboard.lockState & (pc::lockbit::LeftShift | pc::lockbit::RightShift), 0);
 }
 
 TEST(IsLockKey, OnlyTheThreeLockKeys) {
-  EXPECT_TRUE(pc::IsLockKey(KeyId::CapsLock));
-  EXPECT_TRUE(pc::IsLockKey(KeyId::NumLock));
-  EXPECT_TRUE(pc::IsLockKey(KeyId::ScrollLock));
-  EXPECT_FALSE(pc::IsLockKey(KeyId::Ins));
-  EXPECT_FALSE(pc::IsLockKey(KeyId::LeftShift));
+  EXPECT_TRUE(hosts::IsLockKey(KeyId::CapsLock));
+  EXPECT_TRUE(hosts::IsLockKey(KeyId::NumLock));
+  EXPECT_TRUE(hosts::IsLockKey(KeyId::ScrollLock));
+  EXPECT_FALSE(hosts::IsLockKey(KeyId::Ins));
+  EXPECT_FALSE(hosts::IsLockKey(KeyId::LeftShift));
 }
 
 }  // namespace

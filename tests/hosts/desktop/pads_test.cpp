@@ -10,14 +10,14 @@
 
 #include "app/events.h"
 
-namespace pc {
+namespace hosts::desktop {
 namespace {
 
 class DesktopPads : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
-    keyboard.lockState = lockbit::CapsLock;  // as the game keeps it
+    keyboard.lockState = pc::lockbit::CapsLock;  // as the game keeps it
   }
   void TearDown() override {
     pads.reset();
@@ -52,15 +52,15 @@ class DesktopPads : public ::testing::Test {
     return SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
   }
 
-  static void Tell(GameEvent::Kind kind, int team, const std::string& keys) {
-    GameEvent event;
+  static void Tell(game::GameEvent::Kind kind, int team, const std::string& keys) {
+    game::GameEvent event;
     event.kind = kind;
     event.team = team;
-    (kind == GameEvent::Kind::TeamKeyAsked ? event.text : event.key) = keys;
-    TellGameEvent(event);
+    (kind == game::GameEvent::Kind::TeamKeyAsked ? event.text : event.key) = keys;
+    game::TellGameEvent(event);
   }
 
-  Keyboard keyboard;
+  pc::Keyboard keyboard;
   std::vector<int> attached;  // device indices of the virtual pads
   std::optional<SdlPads> pads{std::in_place};
 };
@@ -73,12 +73,12 @@ TEST_F(DesktopPads, ButtonPressedAtTheKeyQuestionBecomesTheTeamKey) {
   ASSERT_NE(second, nullptr);
 
   EXPECT_EQ(Press(first, 0), "");  // no question yet: nothing
-  Tell(GameEvent::Kind::TeamKeyAsked, 1, "ABCDEFGIJLNOQRSTUVWXYZ/\\");
+  Tell(game::GameEvent::Kind::TeamKeyAsked, 1, "ABCDEFGIJLNOQRSTUVWXYZ/\\");
   EXPECT_EQ(Press(first, 2), "A");
-  Tell(GameEvent::Kind::TeamSet, 1, "A");
-  Tell(GameEvent::Kind::TeamKeyAsked, 2, "BCDEFGIJLNOQRSTUVWXYZ/\\");
+  Tell(game::GameEvent::Kind::TeamSet, 1, "A");
+  Tell(game::GameEvent::Kind::TeamKeyAsked, 2, "BCDEFGIJLNOQRSTUVWXYZ/\\");
   EXPECT_EQ(Press(second, 1), "B");
-  Tell(GameEvent::Kind::TeamSet, 2, "B");
+  Tell(game::GameEvent::Kind::TeamSet, 2, "B");
 
   // In play: every button of each pad is its team's key.
   EXPECT_EQ(Press(first, 3), "A");
@@ -106,7 +106,7 @@ TEST_F(DesktopPads, WaitsAreCutOnlyWhileAPadIsPluggedIn) {
 
   // A press made while nothing reads the pads is there at the next read.
   SDL_Joystick* pad = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(0));
-  Tell(GameEvent::Kind::TeamKeyAsked, 1, "QRS");
+  Tell(game::GameEvent::Kind::TeamKeyAsked, 1, "QRS");
   SDL_JoystickSetVirtualButton(pad, 1, SDL_PRESSED);
   SDL_Event event;
   while (SDL_PollEvent(&event)) pads->HandleEvent(event, keyboard);
@@ -126,4 +126,4 @@ TEST_F(DesktopPads, NotStartedTheyLeaveEveryEventAlone) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace hosts::desktop

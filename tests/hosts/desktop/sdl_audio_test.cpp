@@ -12,14 +12,14 @@
 #include <string>
 #include <thread>
 
-namespace pc {
+namespace hosts::desktop {
 namespace {
 
 class SdlAudioTest : public ::testing::Test {
  protected:
   void TearDown() override { SDL_Quit(); }  // as the host does at its end
 
-  std::atomic<Cycles> now{SecondsToCycles(100.0)};
+  std::atomic<pc::Cycles> now{pc::SecondsToCycles(100.0)};
 
   SdlAudio::Status Settled(SdlAudio& audio) {
     for (int i = 0; i < 500; ++i) {
@@ -31,16 +31,16 @@ class SdlAudioTest : public ::testing::Test {
     return audio.GetStatus();
   }
 
-  SoundEntry Tone() const {
-    SoundEntry entry;
+  pc::SoundEntry Tone() const {
+    pc::SoundEntry entry;
     entry.start = now.load();
-    entry.length = entry.soundingLength = SecondsToCycles(0.02);
+    entry.length = entry.soundingLength = pc::SecondsToCycles(0.02);
     entry.frequencyHz = 500;
-    entry.divisor = SpeakerDivisor(500);
+    entry.divisor = pc::SpeakerDivisor(500);
     return entry;
   }
 
-  void Pass(double seconds) { now += SecondsToCycles(seconds); }
+  void Pass(double seconds) { now += pc::SecondsToCycles(seconds); }
 };
 
 TEST_F(SdlAudioTest, LetsTheWholeSubsystemGoWhenQuietAndSetsItUpAgainForTheNextSound) {
@@ -69,7 +69,7 @@ TEST_F(SdlAudioTest, LetsTheWholeSubsystemGoWhenQuietAndSetsItUpAgainForTheNextS
   EXPECT_FALSE(status.open);
   EXPECT_FALSE(status.subsystemUp);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no audio thread of SDL's stays";
-  EXPECT_EQ(audio.WakeAt(now), kForever);
+  EXPECT_EQ(audio.WakeAt(now), pc::kForever);
 
   audio.Play(Tone());
   status = Settled(audio);
@@ -106,4 +106,4 @@ TEST_F(SdlAudioTest, TriesAgainAtALaterSoundAfterABackOffThatGrows) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace hosts::desktop

@@ -15,7 +15,7 @@
 
 namespace {
 
-using pc::HeadlessHost;
+using hosts::script::HeadlessHost;
 
 // Waits for a key the way the game does: poll, and rest at the idle point when none waits.
 std::string ReadKey() {
@@ -241,7 +241,7 @@ TEST(HeadlessHostTest, SoundLogListsEntriesInStartOrder) {
   });
   std::vector<std::string> lines;
   for (const pc::SoundEntry& entry : host.SoundLog()) {
-    lines.push_back(pc::SoundLogLine(entry, host.StartTime()));
+    lines.push_back(hosts::SoundLogLine(entry, host.StartTime()));
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"0.00 500 2.00 tone", "2.00 600 1.00 tone"}));
 }

@@ -37,11 +37,14 @@ fs::path TestDir() {
   return dir;
 }
 
-runner::RunReport RunText(const std::string& script, const std::function<int(pc::Host&)>& program,
-                          const runner::RunOptions& options, const GameState& state = GameState{}) {
-  const runner::ParsedScript parsed = runner::ParseScript(script);
+hosts::script::RunReport RunText(const std::string& script,
+                                 const std::function<int(pc::Host&)>& program,
+                                 const hosts::script::RunOptions& options,
+                                 const game::GameState& state = game::GameState{}) {
+  const hosts::script::ParsedScript parsed = hosts::script::ParseScript(script);
   EXPECT_FALSE(parsed.error);
-  return runner::RunScript(parsed.commands, options, program, state, [] { return std::string("the end"); });
+  return hosts::script::RunScript(parsed.commands, options, program, state,
+                                  [] { return std::string("the end"); });
 }
 
 struct EndCase {
@@ -55,9 +58,9 @@ struct EndCase {
 class RunEndTest : public testing::TestWithParam<EndCase> {};
 
 TEST_P(RunEndTest, SummaryLineAndExitStatus) {
-  runner::RunOptions options;
+  hosts::script::RunOptions options;
   options.outDir = TestDir().string();
-  const runner::RunReport report = RunText(GetParam().script, GetParam().program, options);
+  const hosts::script::RunReport report = RunText(GetParam().script, GetParam().program, options);
   EXPECT_EQ(report.summary, GetParam().summary) << GetParam().what;
   EXPECT_EQ(report.exitStatus, GetParam().exitStatus) << GetParam().what;
 }
@@ -101,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RunScriptTest, WritesSnapshotsStateAndSoundLog) {
   const fs::path dir = TestDir();
-  runner::RunOptions options;
+  hosts::script::RunOptions options;
   options.outDir = (dir / "deep" / "out").string();
   options.soundLogPath = (dir / "sound.log").string();
-  GameState state;
+  game::GameState state;
   state.teamCount = 3;
-  const runner::RunReport report = RunText(
+  const hosts::script::RunReport report = RunText(
       "key a\nsnap one\nstate one\n",
       [](pc::Host& host) {
         pc::PowerOn(host);
@@ -131,16 +134,17 @@ TEST(RunScriptTest, AnOutputFileThatCannotBeWrittenStopsTheRun) {
   const fs::path dir = TestDir();
   fs::create_directories(dir);
   fs::create_directories(dir / "one.txt");  // a folder where the snapshot should go
-  runner::RunOptions options;
+  hosts::script::RunOptions options;
   options.outDir = dir.string();
-  const runner::RunReport report = RunText("snap one\n",
-                                           [](pc::Host& host) {
-                                             pc::PowerOn(host);
-                                             for (;;) ReadKey();
-                                             return 0;
-                                           },
-                                           options);
-  EXPECT_EQ(report.exitStatus, runner::kBadUsage);
+  const hosts::script::RunReport report = RunText(
+      "snap one\n",
+      [](pc::Host& host) {
+        pc::PowerOn(host);
+        for (;;) ReadKey();
+        return 0;
+      },
+      options);
+  EXPECT_EQ(report.exitStatus, hosts::script::kBadUsage);
   EXPECT_EQ(report.summary, "runner stopped: cannot write " + (dir / "one").string() + ".txt");
 }
 

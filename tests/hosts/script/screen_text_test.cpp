@@ -44,7 +44,8 @@ class GraphicsCellTest : public testing::TestWithParam<CellCase> {};
 TEST_P(GraphicsCellTest, ReadsTheCell) {
   pc::Video video = GraphicsScreen();
   GetParam().draw(video);
-  EXPECT_EQ(pc::GraphicsCellText(video, 3, 5, pc::Font8x8()), GetParam().text) << GetParam().what;
+  EXPECT_EQ(hosts::script::GraphicsCellText(video, 3, 5, pc::Font8x8()), GetParam().text)
+      << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,7 +80,7 @@ TEST(ScreenTextTest, GraphicsRowsAreFortyCellsWide) {
   DrawGlyph(video, 1, 1, 'O', 3);
   DrawGlyph(video, 1, 2, 'K', 3);
   DrawGlyph(video, 25, 40, '!', 1);
-  const auto rows = pc::ScreenTextRows(video);
+  const auto rows = hosts::script::ScreenTextRows(video);
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0], "OK" + std::string(38, ' '));
   EXPECT_EQ(rows[12], std::string(40, ' '));
@@ -91,12 +92,12 @@ TEST(ScreenTextTest, TextRowsKeepTrailingBlanksAndTurnThePcCharacterSetIntoUtf8)
   for (int i = 0; i < pc::kTextColumns * pc::kTextRows; ++i) video.memory[2 * i] = ' ';
   const std::uint8_t row[] = {0xC9, 0xCD, 'H', 'i', 0x00, 0x10, 0xBB};
   for (std::size_t i = 0; i < sizeof row; ++i) video.memory[2 * (pc::kTextColumns + 3 + i)] = row[i];
-  const auto rows = pc::ScreenTextRows(video);
+  const auto rows = hosts::script::ScreenTextRows(video);
   ASSERT_EQ(rows.size(), 25u);
   EXPECT_EQ(rows[0], std::string(80, ' '));
   EXPECT_EQ(rows[1], "   \u2554\u2550Hi \u25BA\u2557" + std::string(80 - 3 - 7, ' '));
   // The snapshot file is the rows, one a line.
-  const std::string text = runner::SnapshotText(video);
+  const std::string text = hosts::script::SnapshotText(video);
   EXPECT_EQ(text.substr(0, 81), std::string(80, ' ') + "\n");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25);
 }

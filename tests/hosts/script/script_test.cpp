@@ -8,8 +8,8 @@
 
 namespace {
 
-using runner::ParseScript;
-using runner::ScriptCommand;
+using hosts::script::ParseScript;
+using hosts::script::ScriptCommand;
 using Kind = ScriptCommand::Kind;
 
 TEST(ScriptTest, CommandsOfAScript) {
@@ -56,7 +56,7 @@ TEST(ScriptTest, WaitsMayAddUpToAThousandDays) {
   const auto parsed = ParseScript("wait 1000000m\nwait 440000m\n");
   ASSERT_FALSE(parsed.error) << parsed.error->message;
   EXPECT_EQ(parsed.commands[0].waitCycles + parsed.commands[1].waitCycles,
-            runner::kMaxScriptWaitCycles);
+            hosts::script::kMaxScriptWaitCycles);
 }
 
 TEST(ScriptTest, EmptyScriptHasNoCommands) {

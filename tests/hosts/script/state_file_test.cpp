@@ -10,8 +10,8 @@
 
 namespace {
 
-using runner::FormatState;
-using runner::QuoteText;
+using hosts::script::FormatState;
+using hosts::script::QuoteText;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -43,7 +43,7 @@ TEST(StateFileTest, QuotesTexts) {
 }
 
 TEST(StateFileTest, FieldsInRecordOrder) {
-  const std::vector<std::string> lines = Lines(FormatState(GameState{}));
+  const std::vector<std::string> lines = Lines(FormatState(game::GameState{}));
   const std::vector<std::string> head = {
       "teamCount=0",        "teamKey[1]=\"\"",  "teamKey[2]=\"\"",     "teamKey[3]=\"\"",
       "allTeamKeys=\"\"",   "teamName[1]=\"\"", "teamName[2]=\"\"",    "teamName[3]=\"\"",
@@ -66,7 +66,7 @@ TEST(StateFileTest, FieldsInRecordOrder) {
 }
 
 TEST(StateFileTest, ValuesOfAGameInPlay) {
-  GameState state;
+  game::GameState state;
   state.teamCount = 2;
   state.teamKey[1] = "Q";
   state.teamName[2] = "The \"Owls\"";

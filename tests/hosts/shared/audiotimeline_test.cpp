@@ -16,7 +16,7 @@
 
 namespace {
 
-using pc::AudioTimeline;
+using hosts::AudioTimeline;
 using pc::Cycles;
 using pc::SoundEntry;
 
@@ -50,7 +50,7 @@ std::vector<Scheduled> Tune() {
 // a buffer at a time, as an audio thread does; returns every sample it took.
 std::vector<float> PlayOnDevice(const std::vector<Scheduled>& tune, double deviceRate) {
   AudioTimeline timeline(kRate, kLead);
-  pc::SquareWaveSynth synth(kRate, 0.5f, 16);
+  hosts::SquareWaveSynth synth(kRate, 0.5f, 16);
   timeline.Start(kT0, 0);
   const Cycles end = tune.back().entry.start + tune.back().entry.length + pc::SecondsToCycles(3);
   std::vector<float> out;
@@ -87,9 +87,9 @@ std::vector<std::pair<std::int64_t, std::int64_t>> Segments(const std::vector<fl
 TEST(AudioTimeline, EveryNoteIsHeardWholeOnFastAndSlowDevices) {
   const std::vector<Scheduled> tune = Tune();
   std::vector<std::int64_t> lengths;
-  const pc::SampleClock clock{kT0, kRate};
+  const hosts::SampleClock clock{kT0, kRate};
   for (const Scheduled& s : tune) {
-    const pc::ToneSpan span = pc::SpanForEntry(s.entry, clock);
+    const hosts::ToneSpan span = hosts::SpanForEntry(s.entry, clock);
     if (span.divisor != 0 && span.lengthSamples > 0) lengths.push_back(span.lengthSamples);
   }
   ASSERT_EQ(lengths.size(), 102u);
@@ -112,7 +112,7 @@ TEST(AudioTimeline, EveryNoteIsHeardWholeOnFastAndSlowDevices) {
 
 TEST(AudioTimeline, JoinedEntriesStayJoinedAndTheMappingMovesOnlyInSilence) {
   AudioTimeline timeline(kRate, kLead);
-  pc::SquareWaveSynth synth(kRate, 0.5f, 16);
+  hosts::SquareWaveSynth synth(kRate, 0.5f, 16);
   timeline.Start(kT0, 0);
   // Two tones back to back, then a third after a gap.
   const Cycles tick = pc::kCyclesPerTick;
@@ -131,7 +131,7 @@ TEST(AudioTimeline, JoinedEntriesStayJoinedAndTheMappingMovesOnlyInSilence) {
   synth.Render(out.data(), static_cast<int>(out.size()));
   const auto segments = Segments(out);
   ASSERT_EQ(segments.size(), 2u);  // a and b as one unbroken sound, then c
-  const pc::SampleClock clock{kT0, kRate};
+  const hosts::SampleClock clock{kT0, kRate};
   EXPECT_EQ(segments[0].second, clock.SampleAt(b.start + b.length) - clock.SampleAt(a.start));
   EXPECT_EQ(segments[1].second, clock.SampleAt(c.start + c.length) - clock.SampleAt(c.start));
   EXPECT_EQ(timeline.Pending(), false);
@@ -139,7 +139,7 @@ TEST(AudioTimeline, JoinedEntriesStayJoinedAndTheMappingMovesOnlyInSilence) {
 
 TEST(AudioTimeline, TheBeepSoundsWholeOverQueuedNotes) {
   AudioTimeline timeline(kRate, kLead);
-  pc::SquareWaveSynth synth(kRate, 0.5f, 16);
+  hosts::SquareWaveSynth synth(kRate, 0.5f, 16);
   timeline.Start(kT0, 0);
   pc::Speaker speaker;
   speaker.onScheduled = [&](const SoundEntry& e) { timeline.Add(e); };
@@ -166,7 +166,7 @@ TEST(AudioTimeline, TheBeepSoundsWholeOverQueuedNotes) {
 // put where the device is and counted as a hole of that many samples.
 TEST(AudioTimeline, HeldBackStartAndLateJoinsCountedAsHoles) {
   const Cycles tick = pc::kCyclesPerTick;
-  const pc::SampleClock clock{kT0, kRate};
+  const hosts::SampleClock clock{kT0, kRate};
   SoundEntry a{kT0, tick, tick, 500, pc::SpeakerDivisor(500), pc::SoundKind::Tone};
   SoundEntry b{kT0 + tick, tick, tick, 600, pc::SpeakerDivisor(600), pc::SoundKind::Tone};
   const std::int64_t tickSamples = clock.SampleAt(kT0 + tick);  // 2637
@@ -181,7 +181,7 @@ TEST(AudioTimeline, HeldBackStartAndLateJoinsCountedAsHoles) {
                         Case{"late", held + tickSamples + 300, 300}}) {
     SCOPED_TRACE(c.name);
     AudioTimeline timeline(kRate, 512);
-    pc::SquareWaveSynth synth(kRate, 0.5f, 16);
+    hosts::SquareWaveSynth synth(kRate, 0.5f, 16);
     timeline.Start(kT0, 0);
     timeline.HoldBackUntil(held);
     timeline.Add(a);

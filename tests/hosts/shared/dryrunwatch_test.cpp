@@ -28,7 +28,7 @@ TEST(DryRunWatch, TellsAFallForGoodFromJitterAndDrift) {
                         Case{"ran dry", 0.0, 300, 400, 1},
                         Case{"ran dry while drifting", -0.3, 300, 200, 1}}) {
     SCOPED_TRACE(c.name);
-    pc::DryRunWatch watch(kRate, kBuffer);
+    hosts::DryRunWatch watch(kRate, kBuffer);
     int dryRuns = 0;
     std::int64_t fell = 0;
     std::int64_t behind = 0;

@@ -39,7 +39,7 @@ TEST(HostClock, NeverGoesBackWhateverTheCounterDoes) {
         {1 + 500000000ull, 86400.5}}},
   };
   for (const auto& c : cases) {
-    pc::HostClock clock(kStart, c.perSecond, c.first);
+    hosts::HostClock clock(kStart, c.perSecond, c.first);
     Cycles last = kStart;
     for (const Step& step : c.steps) {
       const Cycles now = clock.At(step.reading);
@@ -54,17 +54,17 @@ TEST(HostClock, NeverGoesBackWhateverTheCounterDoes) {
 TEST(HostClock, CountsExactCyclesOfTheTimer) {
   // One second of any counter is exactly the timer's 1,193,182 cycles.
   for (std::uint64_t perSecond : {1000ull, 1000000ull, 1000000000ull, 3579545ull}) {
-    pc::HostClock clock(0, perSecond, 0);
+    hosts::HostClock clock(0, perSecond, 0);
     EXPECT_EQ(clock.At(perSecond), pc::kTimerHz) << perSecond;
     EXPECT_EQ(clock.At(3600 * perSecond), 3600 * pc::kTimerHz) << perSecond;
   }
 }
 
 TEST(MicrosecondsReading, TakesTheBrowserClockInWholeMicroseconds) {
-  EXPECT_EQ(pc::MicrosecondsReading(1234.5678), 1234568u);
-  EXPECT_EQ(pc::MicrosecondsReading(0), 0u);
-  EXPECT_EQ(pc::MicrosecondsReading(-5), 0u);
-  EXPECT_EQ(pc::MicrosecondsReading(std::numeric_limits<double>::quiet_NaN()), 0u);
+  EXPECT_EQ(hosts::MicrosecondsReading(1234.5678), 1234568u);
+  EXPECT_EQ(hosts::MicrosecondsReading(0), 0u);
+  EXPECT_EQ(hosts::MicrosecondsReading(-5), 0u);
+  EXPECT_EQ(hosts::MicrosecondsReading(std::numeric_limits<double>::quiet_NaN()), 0u);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ pc::Video TextWithCursor() {
 
 TEST(IdleSleep, WakesForTheWaitOrTheBlinkWhicheverComesFirst) {
   const Cycles now = pc::SecondsToCycles(100.0);
-  const Cycles blink = pc::NextBlinkPhase(now);
+  const Cycles blink = hosts::NextBlinkPhase(now);
   const Cycles soon = now + pc::SecondsToCycles(0.01);
   const Cycles late = now + pc::SecondsToCycles(30.0);
   const struct {
@@ -48,7 +48,7 @@ TEST(IdleSleep, WakesForTheWaitOrTheBlinkWhicheverComesFirst) {
        std::min(soon, blink)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::IdleWakeAt(c.reason, c.until, c.video, now), c.wakeAt) << c.name;
+    EXPECT_EQ(hosts::IdleWakeAt(c.reason, c.until, c.video, now), c.wakeAt) << c.name;
   }
 }
 
@@ -68,7 +68,7 @@ TEST(IdleSleep, SleepsWholeMillisecondsWithinBounds) {
       {"beyond the longest", now + pc::SecondsToCycles(60.0), kLongestMs},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pc::IdleSleepMs(now, c.wakeAt, kLongestMs), c.ms) << c.name;
+    EXPECT_EQ(hosts::IdleSleepMs(now, c.wakeAt, kLongestMs), c.ms) << c.name;
   }
 }
 

@@ -9,14 +9,14 @@
 #include "hosts/shared/gamelisteners.h"
 #include "pc/keyboard.h"
 
-namespace pc {
+namespace hosts {
 namespace {
 
 // The character a press types on a keyboard with Caps Lock on (as the game keeps it) and the
 // given lock state; '-' when it types nothing.
-char Typed(const std::optional<KeyStroke>& stroke, std::uint8_t lockState = lockbit::CapsLock) {
+char Typed(const std::optional<KeyStroke>& stroke, std::uint8_t lockState = pc::lockbit::CapsLock) {
   if (!stroke) return '-';
-  Keyboard keyboard;
+  pc::Keyboard keyboard;
   keyboard.lockState = lockState;
   DeliverKeyStroke(keyboard, *stroke);
   if (!keyboard.Waiting()) return '?';
@@ -126,42 +126,43 @@ TEST(PadButtons, GiveTeamsTheirKeysAsSetupAsks) {
 // letter's case nor turns the slash into a question mark.
 TEST(PadButtons, TypeTheKeyWhateverShiftIsHeld) {
   for (const char key : std::string("AZ/\\")) {
-    EXPECT_EQ(Typed(CharacterStroke(key), lockbit::CapsLock | lockbit::LeftShift), key) << key;
-    EXPECT_EQ(Typed(CharacterStroke(key), lockbit::CapsLock), key) << key;
+    EXPECT_EQ(Typed(CharacterStroke(key), pc::lockbit::CapsLock | pc::lockbit::LeftShift), key)
+        << key;
+    EXPECT_EQ(Typed(CharacterStroke(key), pc::lockbit::CapsLock), key) << key;
   }
 }
 
 // The game's own events reach the pads through the host's listeners, beside any other listener.
 TEST(PadButtons, HearTheGameThroughTheHostListeners) {
-  struct Counter : GameEventListener {
+  struct Counter : game::GameEventListener {
     int heard = 0;
-    void OnGameEvent(const GameEvent&) override { ++heard; }
+    void OnGameEvent(const game::GameEvent&) override { ++heard; }
   } counter;
   PadButtons pads;
   AddGameEventListener(&pads);
   AddGameEventListener(&counter);
 
-  GameEvent asked;
-  asked.kind = GameEvent::Kind::TeamKeyAsked;
+  game::GameEvent asked;
+  asked.kind = game::GameEvent::Kind::TeamKeyAsked;
   asked.team = 1;
   asked.text = "QR";
-  TellGameEvent(asked);
+  game::TellGameEvent(asked);
   EXPECT_EQ(Typed(pads.ButtonDown(0, 0)), 'Q');
-  GameEvent set;
-  set.kind = GameEvent::Kind::TeamSet;
+  game::GameEvent set;
+  set.kind = game::GameEvent::Kind::TeamSet;
   set.team = 1;
   set.key = "Q";
-  TellGameEvent(set);
+  game::TellGameEvent(set);
   EXPECT_EQ(Typed(pads.ButtonDown(0, 1)), 'Q');
   EXPECT_EQ(counter.heard, 2);
 
   RemoveGameEventListener(&pads);
-  TellGameEvent(asked);
+  game::TellGameEvent(asked);
   EXPECT_EQ(counter.heard, 3);
   RemoveGameEventListener(&counter);
-  TellGameEvent(asked);
+  game::TellGameEvent(asked);
   EXPECT_EQ(counter.heard, 3);
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace hosts

@@ -16,7 +16,7 @@ TEST(TextColours, TheSixteenAdapterColours) {
   const std::uint32_t expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                       0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                       0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  for (int c = 0; c < 16; ++c) EXPECT_EQ(pc::TextColourRgb(c), expected[c]) << c;
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(hosts::TextColourRgb(c), expected[c]) << c;
 }
 
 struct GraphicsColourCase {
@@ -34,12 +34,12 @@ TEST_P(GraphicsColours, BackgroundAndPaletteGiveTheFourColours) {
   const GraphicsColourCase& c = GetParam();
   pc::SetGraphicsColors(c.background, c.palette);
   for (int colour = 0; colour < 4; ++colour) pc::PlotPoint(colour, 1, colour);  // an odd row
-  pc::Frame frame;
-  pc::RenderFrame(pc::M().video, true, frame);
+  hosts::Frame frame;
+  hosts::RenderFrame(pc::M().video, true, frame);
   ASSERT_EQ(frame.width, 320);
   ASSERT_EQ(frame.height, 200);
   for (int colour = 0; colour < 4; ++colour) {
-    EXPECT_EQ(pc::GraphicsColourRgb(pc::M().video, colour), c.rgb[colour]) << colour;
+    EXPECT_EQ(hosts::GraphicsColourRgb(pc::M().video, colour), c.rgb[colour]) << colour;
     EXPECT_EQ(frame.pixels[320 + colour], c.rgb[colour]) << colour;
   }
   EXPECT_EQ(frame.pixels[0], c.rgb[0]);
@@ -55,7 +55,7 @@ class TextFrames : public TextScreen {
  protected:
   // Colours of the 8x16 pixels of a cell, row after row.
   std::vector<std::uint32_t> Cell(bool blinkOn, int row, int column) {
-    pc::RenderFrame(pc::M().video, blinkOn, frame);
+    hosts::RenderFrame(pc::M().video, blinkOn, frame);
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 8; ++x)
@@ -63,14 +63,14 @@ class TextFrames : public TextScreen {
     return pixels;
   }
   static std::vector<std::uint32_t> Filled(std::uint32_t rgb) { return std::vector<std::uint32_t>(128, rgb); }
-  pc::Frame frame;
+  hosts::Frame frame;
 };
 
 TEST_F(TextFrames, SizeAndGlyphInItsColours) {
   pc::HideTextCursor();
   pc::SetTextColors(14, 1, 0);
   pc::PrintText("A", false);
-  pc::RenderFrame(pc::M().video, true, frame);
+  hosts::RenderFrame(pc::M().video, true, frame);
   ASSERT_EQ(frame.width, 640);
   ASSERT_EQ(frame.height, 400);
   const std::vector<std::uint32_t> cell = Cell(true, 1, 1);

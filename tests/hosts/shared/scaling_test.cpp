@@ -12,10 +12,10 @@
 
 namespace {
 
-using pc::PictureRect;
-using pc::SharpScale;
-using pc::SharpScaling;
-using pc::ScreenRect;
+using hosts::PictureRect;
+using hosts::SharpScale;
+using hosts::SharpScaling;
+using hosts::ScreenRect;
 
 struct Case {
   int windowWidth, windowHeight, frameWidth, frameHeight;
@@ -176,11 +176,11 @@ TEST(SharpScaling, EveryPixelKeepsASolidCoreOverASweepOfWindows) {
           }
           const int roundedUp = (picture + frame - 1) / frame;
           if (factor > std::max(2, roundedUp)) {
-            ASSERT_FALSE(pc::EveryPixelHasSolidCore(picture, frame, factor - 1));
+            ASSERT_FALSE(hosts::EveryPixelHasSolidCore(picture, frame, factor - 1));
           }
-          ASSERT_EQ(pc::EveryPixelHasSolidCore(picture, frame, factor),
+          ASSERT_EQ(hosts::EveryPixelHasSolidCore(picture, frame, factor),
                     BilinearKeepsEveryColour(picture, frame, factor));
-          if (factor < pc::kLargestSharpFactor || roundedUp >= pc::kLargestSharpFactor) {
+          if (factor < hosts::kLargestSharpFactor || roundedUp >= hosts::kLargestSharpFactor) {
             ASSERT_TRUE(BilinearKeepsEveryColour(picture, frame, factor));
           }
         }
@@ -249,7 +249,7 @@ TEST(ScaleSharp, EveryPixelKeepsASolidCoreOnCommonDesktops) {
       const int outWidth = s.rect.width;
       const int outHeight = s.rect.height;
       std::vector<std::uint32_t> out(static_cast<std::size_t>(outWidth) * outHeight);
-      pc::ScaleSharp(frame.data(), f[0], f[1], s.factorX, s.factorY, out.data(), outWidth,
+      hosts::ScaleSharp(frame.data(), f[0], f[1], s.factorX, s.factorY, out.data(), outWidth,
                      outHeight, outWidth);
       std::vector<bool> solid(frame.size(), false);
       for (int y = 0; y < outHeight; ++y) {
@@ -283,13 +283,13 @@ TEST(ScaleSharp, IsTheEnlargedFrameResampledBilinearly) {
                                     << "x" << c.outHeight);
     const int pitch = c.outWidth + 3;
     std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch) * c.outHeight, 0xDEADBEEFu);
-    pc::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, out.data(), c.outWidth,
+    hosts::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, out.data(), c.outWidth,
                    c.outHeight, pitch);
     // Made in two parts (as two threads do), the picture is the same.
     std::vector<std::uint32_t> parts(out.size(), 0xDEADBEEFu);
-    pc::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, parts.data(), c.outWidth,
+    hosts::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, parts.data(), c.outWidth,
                    c.outHeight, pitch, c.outHeight / 3, c.outHeight);
-    pc::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, parts.data(), c.outWidth,
+    hosts::ScaleSharp(frame.data(), 37, 23, c.factorX, c.factorY, parts.data(), c.outWidth,
                    c.outHeight, pitch, 0, c.outHeight / 3);
     EXPECT_EQ(parts, out);
     const std::vector<std::uint32_t> expected =
@@ -317,7 +317,7 @@ TEST(ScaleSharp, IsTheEnlargedFrameResampledBilinearly) {
 TEST(ScaleSharp, AWholeMultipleMakesBlocks) {
   const std::vector<std::uint32_t> frame = {1, 2, 3, 4, 5, 6};  // 3x2
   std::vector<std::uint32_t> out(6 * 6);
-  pc::ScaleSharp(frame.data(), 3, 2, 2, 3, out.data(), 6, 6, 6);
+  hosts::ScaleSharp(frame.data(), 3, 2, 2, 3, out.data(), 6, 6, 6);
   const std::vector<std::uint32_t> expected = {
       1, 1, 2, 2, 3, 3,  //
       1, 1, 2, 2, 3, 3,  //
@@ -328,7 +328,7 @@ TEST(ScaleSharp, AWholeMultipleMakesBlocks) {
   };
   EXPECT_EQ(out, expected);
   std::vector<std::uint32_t> untouched(4, 7);
-  pc::ScaleSharp(frame.data(), 3, 2, 0, 1, untouched.data(), 2, 2, 2);  // no such factor
+  hosts::ScaleSharp(frame.data(), 3, 2, 0, 1, untouched.data(), 2, 2, 2);  // no such factor
   EXPECT_EQ(untouched, std::vector<std::uint32_t>(4, 7));
 }
 

@@ -76,17 +76,17 @@ TEST(ScreenWatch, SeesWhatThePictureShowsAndOnlyThat) {
       {"blink phase in graphics mode", GraphicsScreen(), [](Video&) {}, true, false, false},
   };
   for (const auto& c : cases) {
-    pc::ScreenWatch watch;
+    hosts::ScreenWatch watch;
     Video video = c.before;
     ASSERT_TRUE(watch.Changed(video, c.blinkBefore)) << c.name << ": nothing was shown yet";
     watch.MarkShown();
-    pc::Frame shown, now;
-    pc::RenderFrame(video, c.blinkBefore, shown);
+    hosts::Frame shown, now;
+    hosts::RenderFrame(video, c.blinkBefore, shown);
 
     c.change(video);
     const bool changed = watch.Changed(video, c.blinkAfter);
     EXPECT_EQ(changed, c.changed) << c.name;
-    pc::RenderFrame(video, c.blinkAfter, now);
+    hosts::RenderFrame(video, c.blinkAfter, now);
     const bool pictureDiffers = now.width != shown.width || now.pixels != shown.pixels;
     EXPECT_EQ(pictureDiffers, c.changed) << c.name << ": the rendered picture";
 

@@ -10,7 +10,7 @@
 #include "hosts/shared/scaling.h"
 #include "pc/codepage.h"
 
-namespace pc {
+namespace hosts {
 namespace {
 
 const std::vector<SideBarLine> kThreeTeams = TeamScoreLines(
@@ -120,7 +120,7 @@ TEST(SideBars, DrawsTheFontsBitsIntoTheArea) {
         const int column = (x - line.box.x) / 3;
         const int row = (y - line.box.y) / 3;
         const auto code = static_cast<unsigned char>(line.text[column / 8]);
-        set = (kFont8x16Data[code * 16 + row] & (0x80 >> (column % 8))) != 0;
+        set = (pc::kFont8x16Data[code * 16 + row] & (0x80 >> (column % 8))) != 0;
       }
       ASSERT_EQ(got, set ? 0x123456u : 7u) << x << "," << y;
     }
@@ -131,4 +131,4 @@ TEST(SideBars, DrawsTheFontsBitsIntoTheArea) {
 }
 
 }  // namespace
-}  // namespace pc
+}  // namespace hosts

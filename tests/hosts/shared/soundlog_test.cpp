@@ -28,7 +28,7 @@ TEST(SoundLog, WritesOneLinePerEntry) {
     entry.length = pc::TicksToCycles(c.lengthTicks);
     entry.frequencyHz = c.frequencyHz;
     entry.kind = c.kind;
-    EXPECT_EQ(pc::SoundLogLine(entry, runStart), c.line);
+    EXPECT_EQ(hosts::SoundLogLine(entry, runStart), c.line);
   }
 }
 

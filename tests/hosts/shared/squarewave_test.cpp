@@ -10,8 +10,8 @@
 
 namespace {
 
-using pc::SquareWaveSynth;
-using pc::ToneSpan;
+using hosts::SquareWaveSynth;
+using hosts::ToneSpan;
 
 constexpr int kRate = 48000;
 constexpr float kAmplitude = 0.5f;
@@ -38,11 +38,11 @@ TEST(SpeakerDivisor, RoundsTheTimerDivisor) {
   } cases[] = {{440, 2712}, {800, 1491}, {37, 32248}, {32767, 36}, {1000, 1193}, {1, 65535}};
   for (const auto& c : cases) EXPECT_EQ(pc::SpeakerDivisor(c.frequencyHz), c.divisor) << c.frequencyHz;
   EXPECT_EQ(pc::SpeakerDivisor(0), 0);
-  EXPECT_NEAR(pc::DivisorFrequencyHz(2712), 439.97, 0.01);
+  EXPECT_NEAR(hosts::DivisorFrequencyHz(2712), 439.97, 0.01);
 }
 
 TEST(SampleClock, MapsMachineTimeToSamples) {
-  const pc::SampleClock clock{1000, kRate};
+  const hosts::SampleClock clock{1000, kRate};
   EXPECT_EQ(clock.SampleAt(1000), 0);
   EXPECT_EQ(clock.SampleAt(1000 + pc::kTimerHz), kRate);
   EXPECT_EQ(clock.SampleAt(1000 + pc::kTimerHz / 4), kRate / 4);
@@ -56,13 +56,13 @@ TEST(SampleClock, MapsMachineTimeToSamples) {
 }
 
 TEST(SpanForEntry, TakesTheSoundingPartAndTheQuantisedPitch) {
-  const pc::SampleClock clock{0, kRate};
+  const hosts::SampleClock clock{0, kRate};
   pc::SoundEntry note;
   note.start = pc::kTimerHz;            // 1 s
   note.length = pc::kTimerHz / 2;       // a quarter note at tempo 120 ...
   note.soundingLength = note.length * 7 / 8;  // ... sounding 7/8 of it
   note.frequencyHz = 440;
-  const ToneSpan span = pc::SpanForEntry(note, clock);
+  const ToneSpan span = hosts::SpanForEntry(note, clock);
   EXPECT_EQ(span.startSample, kRate);
   EXPECT_EQ(span.lengthSamples, kRate / 2 * 7 / 8);
   EXPECT_EQ(span.divisor, 2712);
@@ -70,18 +70,18 @@ TEST(SpanForEntry, TakesTheSoundingPartAndTheQuantisedPitch) {
   // A note carries the divisor of its exact pitch (O0 C, 65.41 Hz), which the span keeps.
   note.frequencyHz = 65;
   note.divisor = 18243;
-  EXPECT_EQ(pc::SpanForEntry(note, clock).divisor, 18243);
-  EXPECT_FALSE(pc::SpanForEntry(note, clock).whole);
+  EXPECT_EQ(hosts::SpanForEntry(note, clock).divisor, 18243);
+  EXPECT_FALSE(hosts::SpanForEntry(note, clock).whole);
 
   pc::SoundEntry beep = note;  // the beep alone is heard whole over other sound
   beep.kind = pc::SoundKind::Beep;
-  EXPECT_TRUE(pc::SpanForEntry(beep, clock).whole);
+  EXPECT_TRUE(hosts::SpanForEntry(beep, clock).whole);
 
   pc::SoundEntry pause;
   pause.start = 0;
   pause.length = pc::kTimerHz;
   pause.kind = pc::SoundKind::Pause;
-  EXPECT_EQ(pc::SpanForEntry(pause, clock).divisor, 0);
+  EXPECT_EQ(hosts::SpanForEntry(pause, clock).divisor, 0);
 }
 
 TEST(SquareWaveSynth, SoundsAtThePitchOfItsDivisor) {

@@ -16,7 +16,7 @@
 namespace {
 
 using pc::Cycles;
-using pc::PageSound;
+using hosts::web::PageSound;
 using pc::SoundEntry;
 using pc::SoundKind;
 
@@ -25,8 +25,8 @@ constexpr Cycles kStart = 1000 * pc::kTimerHz;  // machine time when the sound s
 constexpr std::int64_t kPlayhead0 = 123456;      // the audio clock's sample then
 
 // An audio clock on machine time that renders 480 samples at a time.
-pc::PageAudioClock Clock(std::int64_t playhead, bool running = true) {
-  pc::PageAudioClock clock;
+hosts::web::PageAudioClock Clock(std::int64_t playhead, bool running = true) {
+  hosts::web::PageAudioClock clock;
   clock.playheadSample = playhead;
   clock.sampleRateHz = kRate;
   clock.quantumSamples = 128;
@@ -114,10 +114,10 @@ Played RunPage(const std::vector<std::pair<SoundEntry, double>>& handed, double 
 
 // The same entries through the desktop's timeline and synthesiser, handed over at once.
 std::vector<float> RenderAtOnce(const std::vector<SoundEntry>& entries, std::int64_t from, int count) {
-  pc::SquareWaveSynth synth(kRate, pc::kSpeakerVolume, pc::RampSamples(kRate));
+  hosts::SquareWaveSynth synth(kRate, hosts::kSpeakerVolume, hosts::RampSamples(kRate));
   synth.Restart(kPlayhead0);
   const std::int64_t lead = PageSound().LeadSamples(Clock(kPlayhead0));
-  pc::AudioTimeline timeline(kRate, 0);
+  hosts::AudioTimeline timeline(kRate, 0);
   timeline.Start(kStart, kPlayhead0 + lead);
   for (const SoundEntry& e : entries) timeline.Add(e);
   timeline.Feed(kStart, kPlayhead0 + lead, 10 * kRate, synth);
@@ -210,7 +210,7 @@ TEST(PageSound, AudioStartsForSoundAndRestsAfterAQuietSpell) {
   ASSERT_TRUE(sound.Pump(kStart, Clock(kPlayhead0), played.Sink()));
   EXPECT_TRUE(sound.Add(Entry(0.3, 0.2, 330, SoundKind::Tone), kStart));
   // Within the quiet spell after the last sound it runs; then it rests.
-  const double quietOver = 0.5 + pc::kQuietSecondsBeforeRelease;
+  const double quietOver = 0.5 + hosts::kQuietSecondsBeforeRelease;
   EXPECT_TRUE(PumpWhile(sound, played, 0, quietOver - 0.05, kPlayhead0));
   EXPECT_FALSE(PumpWhile(sound, played, 0, quietOver + 0.05, kPlayhead0));
   EXPECT_FALSE(sound.Running());
@@ -236,11 +236,11 @@ TEST(PageSound, AudioStartsForSoundAndRestsAfterAQuietSpell) {
 // seen to advance) and a quantum, then the queue that lasts for the next burst even when the
 // next pump comes a little late (8 ms at the least), and a ramp.
 TEST(PageSound, LeadFollowsHowTheClockRenders) {
-  const std::int64_t ramp = pc::RampSamples(kRate);
+  const std::int64_t ramp = hosts::RampSamples(kRate);
   const auto lead = [ramp](std::int64_t burst) {
     return burst + 128 + std::max<std::int64_t>(burst, 8 * kRate / 1000) + ramp;
   };
-  pc::PageAudioClock told = Clock(0), untold = Clock(0);
+  hosts::web::PageAudioClock told = Clock(0), untold = Clock(0);
   untold.baseLatencySamples = 0;
   EXPECT_EQ(PageSound().LeadSamples(told), lead(480));
   EXPECT_EQ(PageSound().LeadSamples(untold), lead(kRate / 50)) << "20 ms assumed";
@@ -255,7 +255,7 @@ TEST(PageSound, LeadFollowsHowTheClockRenders) {
     PageSound sound;
     Played played;
     sound.Add(Entry(0, 0.01, 440, SoundKind::Tone), kStart);
-    pc::PageAudioClock clock = Clock(kPlayhead0);
+    hosts::web::PageAudioClock clock = Clock(kPlayhead0);
     clock.baseLatencySamples = c.baseLatency;
     std::int64_t rendered = 0;
     for (int ms = 0; ms < 400; ms += 4) {
@@ -278,7 +278,7 @@ TEST(PageSound, ToneOnAStandingClockStartsAtItsPlayhead) {
   ASSERT_TRUE(sound.Pump(kStart, Clock(kPlayhead0, false), played.Sink()));
   ASSERT_TRUE(sound.Pump(later, Clock(kPlayhead0, false), played.Sink()));
   EXPECT_EQ(played.first, kPlayhead0);
-  EXPECT_NE(played.samples.at(kPlayhead0 + pc::RampSamples(kRate) + 1), 0.0f)
+  EXPECT_NE(played.samples.at(kPlayhead0 + hosts::RampSamples(kRate) + 1), 0.0f)
       << "the tone starts a ramp past the playhead";
   // Running 30 ms later, 10 ms of it played: the queue goes on where it ended.
   EXPECT_TRUE(PumpWhile(sound, played, 0.03, 0.3, kPlayhead0 + kRate / 100));

@@ -9,8 +9,8 @@
 namespace {
 
 using pc::KeyId;
-using pc::KeyStroke;
-using pc::ShiftChange;
+using hosts::KeyStroke;
+using hosts::ShiftChange;
 
 TEST(KeyForCode, MapsEveryPhysicalKeyOfThePc) {
   const struct {
@@ -41,14 +41,14 @@ TEST(KeyForCode, MapsEveryPhysicalKeyOfThePc) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(pc::KeyForCode(c.code), c.key);
+    EXPECT_EQ(hosts::web::KeyForCode(c.code), c.key);
   }
   // Keys the PC has not, and names no keyboard sends.
   for (const char* none : {"MetaLeft", "ContextMenu", "F13", "F0", "F24", "F1x", "IntlBackslash",
                            "Pause", "", "Key", "Keya", "KeyAA", "Digit", "Digit10", "Numpad",
                            "Unidentified"}) {
     SCOPED_TRACE(none);
-    EXPECT_EQ(pc::KeyForCode(none), std::nullopt);
+    EXPECT_EQ(hosts::web::KeyForCode(none), std::nullopt);
   }
 }
 
@@ -102,7 +102,7 @@ const PressCase kPresses[] = {
 TEST(KeyStrokeForWebKey, FollowsTheUsersLayoutForPrintableCharacters) {
   for (const PressCase& c : kPresses) {
     SCOPED_TRACE(c.what);
-    const KeyStroke stroke = pc::KeyStrokeForWebKey(c.code, c.character, c.shiftHeld);
+    const KeyStroke stroke = hosts::web::KeyStrokeForWebKey(c.code, c.character, c.shiftHeld);
     EXPECT_EQ(stroke.key, c.expected.key);
     EXPECT_EQ(static_cast<int>(stroke.shift), static_cast<int>(c.expected.shift));
   }
@@ -114,7 +114,7 @@ TEST(KeyStrokeForWebKey, TypesTheLayoutsCharacterOnThePc) {
   keyboard.lockState = pc::lockbit::CapsLock;
   auto type = [&keyboard](const char* code, int character, bool userShift) {
     if (userShift) keyboard.KeyDown(KeyId::RightShift);
-    pc::DeliverKeyStroke(keyboard, pc::KeyStrokeForWebKey(code, character, userShift));
+    hosts::DeliverKeyStroke(keyboard, hosts::web::KeyStrokeForWebKey(code, character, userShift));
     if (userShift) keyboard.KeyUp(KeyId::RightShift);
     return keyboard.Waiting() ? keyboard.Pop() & 0xFF : -1;
   };

@@ -21,15 +21,15 @@ std::vector<Write> writes;
 
 }  // namespace
 
-void MakeTextAttribute(const std::int16_t& foreground, const std::int16_t& background,
-                       std::int16_t& attribute) {
+void game::MakeTextAttribute(const std::int16_t& foreground, const std::int16_t& background,
+                             std::int16_t& attribute) {
   attribute = static_cast<std::int16_t>(((background & 15) << 4) | ((foreground & 16) ? 128 : 0) |
                                         (foreground & 15));
 }
 
-void WriteScreenText(const std::string& text, const std::int16_t& row, const std::int16_t& column,
-                     const std::int16_t& attribute, const std::int16_t& page,
-                     const std::int16_t& fast) {
+void game::WriteScreenText(const std::string& text, const std::int16_t& row,
+                           const std::int16_t& column, const std::int16_t& attribute,
+                           const std::int16_t& page, const std::int16_t& fast) {
   writes.push_back({text, row, column, attribute, page, fast});
 }
 
@@ -78,7 +78,10 @@ std::vector<Window> WindowsDrawn() {
 
 struct Args {
   Args(int t, int l, int b, int r)
-      : top(std::int16_t(t)), left(std::int16_t(l)), bottom(std::int16_t(b)), right(std::int16_t(r)) {}
+      : top(std::int16_t(t)),
+        left(std::int16_t(l)),
+        bottom(std::int16_t(b)),
+        right(std::int16_t(r)) {}
   std::int16_t top, left, bottom, right;
   std::int16_t style = 2, foreground = 7, background = 0;
   std::int16_t grow = -1, shadow = -1, titleColour = -1;
@@ -87,8 +90,8 @@ struct Args {
 
   void Draw() {
     writes.clear();
-    BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow, titleColour,
-            title, page, fast);
+    game::BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow,
+                  titleColour, title, page, fast);
   }
 };
 

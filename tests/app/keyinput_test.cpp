@@ -18,7 +18,7 @@ namespace lb = pc::lockbit;
 class KeyInput : public testing::Test {
  protected:
   void SetUp() override {
-    game = GameState{};
+    game::game = game::GameState{};
     pc::PowerOn(host);
   }
   FakeHost host;
@@ -49,37 +49,37 @@ TEST_F(KeyInput, GetKeyFillsTextFirstCodeAndLastCode) {
       {"space", " ", 32, 32},
       {"8", "8", 56, 56},
   };
-  ForceKeyboardLocks();
+  game::ForceKeyboardLocks();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     host.Keys(c.key);
-    GetKey();
-    EXPECT_EQ(game.keyPress.text, c.text);
-    EXPECT_EQ(game.keyPress.firstCode, c.firstCode);
-    EXPECT_EQ(game.keyPress.lastCode, c.lastCode);
+    game::GetKey();
+    EXPECT_EQ(game::game.keyPress.text, c.text);
+    EXPECT_EQ(game::game.keyPress.firstCode, c.firstCode);
+    EXPECT_EQ(game::game.keyPress.lastCode, c.lastCode);
   }
 }
 
 TEST_F(KeyInput, GetKeyTakesKeysTypedEarlierInTheOrderTyped) {
-  ForceKeyboardLocks();
+  game::ForceKeyboardLocks();
   for (const char* key : {"b", "up", "enter"}) FakeHost::Press(key);
-  GetKey();
-  EXPECT_EQ(game.keyPress.text, "B");
-  GetKey();
-  EXPECT_EQ(game.keyPress.lastCode, 72);
-  GetKey();
-  EXPECT_EQ(game.keyPress.firstCode, 13);
+  game::GetKey();
+  EXPECT_EQ(game::game.keyPress.text, "B");
+  game::GetKey();
+  EXPECT_EQ(game::game.keyPress.lastCode, 72);
+  game::GetKey();
+  EXPECT_EQ(game::game.keyPress.firstCode, 13);
   EXPECT_EQ(host.idleForKeyCalls, 0) << "no wait while keys were waiting";
   host.Keys("x");
-  GetKey();
-  EXPECT_EQ(game.keyPress.text, "X");
+  game::GetKey();
+  EXPECT_EQ(game::game.keyPress.text, "X");
   EXPECT_EQ(host.idleForKeyCalls, 1);
 }
 
 TEST_F(KeyInput, ForceKeyboardLocksSetsTheFourLocksAndKeepsHeldKeys) {
   for (int before = 0; before <= 0xFF; before += 0x11) {
     pc::SetLockState(static_cast<std::uint8_t>(before));
-    ForceKeyboardLocks();
+    game::ForceKeyboardLocks();
     EXPECT_EQ(pc::LockState(), (before & 0x0F) | lb::CapsLock) << before;
   }
 }
@@ -113,37 +113,37 @@ class ScreenSlot : public KeyInput {
 
 TEST_F(ScreenSlot, SaveAndRestoreSelectBackgroundZeroAndPaletteOne) {
   SelectOtherColours();
-  SaveScreen();
+  game::SaveScreen();
   ExpectPlayColours();
   SelectOtherColours();
-  RestoreScreen();
+  game::RestoreScreen();
   ExpectPlayColours();
 }
 
 TEST_F(ScreenSlot, RestoreBringsBackTheLatestSaveEveryTime) {
   Fill(1);
-  SaveScreen();
+  game::SaveScreen();
   Fill(2);
-  SaveScreen();
+  game::SaveScreen();
   const std::vector<std::uint8_t> second = Screen();
   Fill(3);
-  RestoreScreen();
+  game::RestoreScreen();
   EXPECT_EQ(Screen(), second) << "the second save replaced the first";
   Fill(4);
-  RestoreScreen();
+  game::RestoreScreen();
   EXPECT_EQ(Screen(), second) << "a restore after a restore shows the same screen again";
 }
 
 TEST_F(ScreenSlot, SlotHoldsBothHalvesOfScreenMemoryInOrder) {
   Fill(5);
   const std::vector<std::uint8_t> shown = Memory();
-  SaveScreen();
+  game::SaveScreen();
   for (int i = 0; i < 8000; ++i) {
-    ASSERT_EQ(game.screenSave[i], shown[i]) << "even rows, byte " << i;
-    ASSERT_EQ(game.screenSave[8000 + i], shown[8192 + i]) << "odd rows, byte " << i;
+    ASSERT_EQ(game::game.screenSave[i], shown[i]) << "even rows, byte " << i;
+    ASSERT_EQ(game::game.screenSave[8000 + i], shown[8192 + i]) << "odd rows, byte " << i;
   }
   std::fill(pc::VideoMemory(), pc::VideoMemory() + pc::kVideoMemoryBytes, 0x5A);
-  RestoreScreen();
+  game::RestoreScreen();
   const std::vector<std::uint8_t> after = Memory();
   for (int y = 0; y < pc::kScreenHeight; ++y) {
     for (int x = 0; x < pc::kScreenWidth; ++x) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/setup/text_page.h"
+#include "tests/support/text_page.h"
 #include "tests/support/fake_host.h"
 
 namespace {
@@ -27,8 +27,8 @@ struct WindowArgs {
   std::int16_t page = 0, fast = 0;
 
   void Draw() {
-    BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow, titleColour,
-            title, page, fast);
+    game::BWINDOW(top, left, bottom, right, style, foreground, background, grow, shadow,
+                  titleColour, title, page, fast);
   }
 };
 

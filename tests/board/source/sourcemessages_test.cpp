@@ -16,7 +16,7 @@ namespace {
 
 const boardsource::BigLetters& Letters() {
   static const boardsource::BigLetters letters =
-      boardsource::BigLettersOf(kBuiltInBoardStore.glyphIndex);
+      boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex);
   return letters;
 }
 
