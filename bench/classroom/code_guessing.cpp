@@ -170,9 +170,9 @@ int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, 120) : 20;
   const int addresses = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 65536) : 4096;
 
-  classroom::PressQueue queue;
-  classroom::Server server(queue);
-  classroom::ServerOptions options;
+  hosts::classroom::PressQueue queue;
+  hosts::classroom::Server server(queue);
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1", "::1"};
   if (const std::string failure = server.Start(options); !failure.empty()) {

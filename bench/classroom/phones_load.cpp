@@ -447,16 +447,16 @@ int RunBench(const char* self, double seconds, int phoneCount) {
   pc::PowerOn(host);
   pc::HideTextCursor();  // as the join screen and the graphics screens: nothing blinks
 
-  classroom::PressQueue presses;
-  classroom::Server server(presses);
-  classroom::GameBridge bridge(server, presses);
+  hosts::classroom::PressQueue presses;
+  hosts::classroom::Server server(presses);
+  hosts::classroom::GameBridge bridge(server, presses);
   presses.SetWake([] { hosts::desktop::SdlHost::WakeFromAnyThread(); });
-  classroom::ServerOptions options;
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   options.roomCode = kCode;
   // Every phone here comes from 127.0.0.1, all joining at once.
-  options.limits.phonesPerAddress = options.limits.phonesPerDevice = classroom::kMaxPhones;
+  options.limits.phonesPerAddress = options.limits.phonesPerDevice = hosts::classroom::kMaxPhones;
   options.limits.pendingPerAddress = options.limits.pendingPerDevice = 128;
   const std::vector<std::string> before = ThreadIds();
   if (const std::string failure = server.Start(options); !failure.empty()) {

@@ -21,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-  classroom::PressQueue queue;
+  hosts::classroom::PressQueue queue;
   std::mutex lock;
   std::condition_variable woken;
   Clock::time_point takenAt;
@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     takenAt = Clock::now();
     woken.notify_all();
   });
-  classroom::Server server(queue);
-  classroom::ServerOptions options;
+  hosts::classroom::Server server(queue);
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   options.roomCode = "1357";

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace {
 
@@ -113,4 +113,4 @@ void DeviceCounts::Remove(const PeerAddress& peer) {
 
 int DeviceCounts::OfDevice(const PeerAddress& peer) const { return Of("d" + peer.device); }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

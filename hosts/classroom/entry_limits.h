@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-namespace classroom {
+namespace hosts::classroom {
 
 // The room code's digits. Every code a phone tries is a guess at one of 10^digits; the room's
 // budget of wrong codes (CodeLimits) bounds the guesses of a lesson whatever the number of
@@ -100,4 +100,4 @@ struct EntryLimits {
   double silentPhoneMs = 30'000;   // a phone heard nothing from for so long is closed
 };
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace {
 
@@ -171,4 +171,4 @@ std::optional<double> PressOrder::NextReleaseMs() const {
   return first->dueMs;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

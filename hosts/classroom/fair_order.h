@@ -23,7 +23,7 @@
 #include <optional>
 #include <vector>
 
-namespace classroom {
+namespace hosts::classroom {
 
 // One phone's clock, as seen from the server.
 class PhoneClock {
@@ -102,4 +102,4 @@ class PressOrder {
   std::vector<HeldPress> held_;
 };
 
-}  // namespace classroom
+}  // namespace hosts::classroom

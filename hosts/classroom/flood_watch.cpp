@@ -1,7 +1,7 @@
 // Dropped messages counted in windows of a couple of seconds.
 #include "hosts/classroom/flood_watch.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 bool FloodWatch::Dropped(double nowMs) {
   if (drops_ == 0 || nowMs - windowStartMs_ > kWindowMs) {
@@ -11,4 +11,4 @@ bool FloodWatch::Dropped(double nowMs) {
   return ++drops_ >= kDropsBeforeClose;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -3,7 +3,7 @@
 // comes near: a student tapping as fast as a finger can stays under the rate.
 #pragma once
 
-namespace classroom {
+namespace hosts::classroom {
 
 class FloodWatch {
  public:
@@ -17,4 +17,4 @@ class FloodWatch {
   int drops_ = 0;
 };
 
-}  // namespace classroom
+}  // namespace hosts::classroom

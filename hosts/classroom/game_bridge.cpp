@@ -6,7 +6,7 @@
 #include "app/gamestate.h"
 #include "hosts/shared/layoutkeys.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 void GameBridge::OnGameEvent(const game::GameEvent& event) {
   switch (event.kind) {
@@ -14,7 +14,7 @@ void GameBridge::OnGameEvent(const game::GameEvent& event) {
       server_.SetTeamCount(game::game.teamCount);
       break;
     case game::GameEvent::Kind::TeamSet:
-      if (event.team >= 1 && event.team <= 3) teamKey_[event.team] = event.key;
+      if (event.team >= 1 && event.team <= game::kMaxTeams) teamKey_[event.team] = event.key;
       break;
     case game::GameEvent::Kind::BuzzInOpen:
       buzzInOpen_ = true;
@@ -34,7 +34,7 @@ int GameBridge::DeliverPresses(pc::Keyboard& keyboard) {
   while (const auto team = presses_.Take()) {
     // The first key ends the wait, so the presses after it go nowhere.
     if (!buzzInOpen_ || keyGiven_) continue;
-    if (*team < 1 || *team > 3 || teamKey_[*team].empty()) continue;
+    if (*team < 1 || *team > game::kMaxTeams || teamKey_[*team].empty()) continue;
     if (PressTeamKey(keyboard, teamKey_[*team])) {
       ++pressed;
       keyGiven_ = true;
@@ -54,4 +54,4 @@ bool PressTeamKey(pc::Keyboard& keyboard, const std::string& key) {
   return true;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -8,11 +8,12 @@
 #include <string>
 
 #include "app/events.h"
+#include "app/gamestate.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/server.h"
 #include "pc/keyboard.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 class GameBridge : public game::GameEventListener {
  public:
@@ -27,7 +28,7 @@ class GameBridge : public game::GameEventListener {
  private:
   Server& server_;
   PressQueue& presses_;
-  std::array<std::string, 4> teamKey_;
+  std::array<std::string, game::kMaxTeams + 1> teamKey_;
   bool buzzInOpen_ = false;
   bool keyGiven_ = false;  // a team's key was pressed in this buzz-in
 };
@@ -36,4 +37,4 @@ class GameBridge : public game::GameEventListener {
 // own key would: down, then up. False when no key of the PC types it.
 bool PressTeamKey(pc::Keyboard& keyboard, const std::string& key);
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -11,7 +11,7 @@
 #include "pc/codepage.h"
 #include "pc/machine.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace {
 
@@ -113,9 +113,9 @@ std::string Count(int phones) {
   return std::to_string(phones) + (phones == 1 ? " phone " : " phones");
 }
 
-void DrawCounts(const std::array<int, 4>& counts) {
+void DrawCounts(const std::array<int, game::kMaxTeams + 1>& counts) {
   pc::SetTextColors(0, 7, 0);
-  for (int team = 1; team <= 3; ++team) {
+  for (int team = 1; team <= game::kMaxTeams; ++team) {
     At(15 + team, 46, "Team " + std::to_string(team) + ":  " + Count(counts[team]) + "   ");
   }
   At(20, 46, "No team yet: " + Count(counts[0]) + "   ");
@@ -225,7 +225,7 @@ void ShowNoPhonesScreen(pc::Host& host, const std::string& whyNoPhones,
 }
 
 void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
-                    const std::function<std::array<int, 4>()>& phonesPerTeam) {
+                    const std::function<std::array<int, game::kMaxTeams + 1>()>& phonesPerTeam) {
   pc::PowerOn(host);
   pc::SetTextMode();
   pc::HideTextCursor();
@@ -243,7 +243,7 @@ void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
   DrawRoomCode(text.code);
   pc::SetTextColors(0, 7, 0);
   At(15, 44, "Phones joined:");
-  std::array<int, 4> shown = phonesPerTeam();
+  std::array<int, game::kMaxTeams + 1> shown = phonesPerTeam();
   DrawCounts(shown);
   pc::SetTextColors(7, 0, 0);
   At(23, 22, "Press Enter to set up the teams.");
@@ -260,7 +260,7 @@ void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
       moderatorShown = showModerator;
       DrawModeratorLink(text, moderatorShown);
     }
-    const std::array<int, 4> counts = phonesPerTeam();
+    const std::array<int, game::kMaxTeams + 1> counts = phonesPerTeam();
     if (counts != shown) {
       shown = counts;
       DrawCounts(shown);
@@ -270,4 +270,4 @@ void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
   pc::SetTextColors(7, 0, 0);
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

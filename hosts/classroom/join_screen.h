@@ -11,9 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/gamestate.h"
 #include "pc/host.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 struct JoinScreenText {
   JoinScreenText(std::string pageText, std::string codeText, std::string moderatorLink = "")
@@ -44,6 +45,6 @@ void ShowNoPhonesScreen(pc::Host& host, const std::string& whyNoPhones,
 // phone counts come from `phonesPerTeam` ([0]: no team yet) and are looked at a few times a
 // second. Throws as the host does when the window is closed.
 void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
-                    const std::function<std::array<int, 4>()>& phonesPerTeam);
+                    const std::function<std::array<int, game::kMaxTeams + 1>()>& phonesPerTeam);
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <optional>
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace {
 
@@ -122,4 +122,4 @@ std::string PageAddress(const std::string& address, unsigned short port) {
   return "http://" + (v6 ? "[" + address + "]" : address) + ":" + std::to_string(port);
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace classroom {
+namespace hosts::classroom {
 
 // One address of one network interface, as the operating system lists it.
 struct InterfaceAddress {
@@ -35,4 +35,4 @@ AddressChoice ChooseClassroomAddress(const std::vector<InterfaceAddress>& interf
 // "http://ADDRESS:PORT" (IPv6 in brackets).
 std::string PageAddress(const std::string& address, unsigned short port);
 
-}  // namespace classroom
+}  // namespace hosts::classroom

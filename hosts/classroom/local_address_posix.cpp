@@ -6,7 +6,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 
-namespace classroom {
+namespace hosts::classroom {
 
 std::vector<InterfaceAddress> NetworkInterfaceAddresses() {
   std::vector<InterfaceAddress> found;
@@ -37,4 +37,4 @@ std::vector<InterfaceAddress> NetworkInterfaceAddresses() {
   return found;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -1,7 +1,7 @@
 // Opening the classroom to phones, and the words that tell the teacher how it went.
 #include "hosts/classroom/open_room.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 RoomOpening OpenRoom(Server& server, const ServerOptions& options,
                      const std::vector<InterfaceAddress>& interfaces) {
@@ -40,4 +40,4 @@ RoomOpening OpenRoom(Server& server, const ServerOptions& options,
   return room;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -9,7 +9,7 @@
 #include "hosts/classroom/local_address.h"
 #include "hosts/classroom/server.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 struct RoomOpening {
   // "" when phones can join; else why not, one sentence in small letters ("this computer is on
@@ -28,4 +28,4 @@ struct RoomOpening {
 RoomOpening OpenRoom(Server& server, const ServerOptions& options,
                      const std::vector<InterfaceAddress>& interfaces);
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace {
 
@@ -58,4 +58,4 @@ OriginVerdict CheckOrigin(std::string_view origin, std::string_view host, unsign
   return EqualNoCase(origin.substr(kScheme.size()), host) ? OriginVerdict::Own : OriginVerdict::Foreign;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

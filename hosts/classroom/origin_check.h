@@ -10,7 +10,7 @@
 #include <functional>
 #include <string_view>
 
-namespace classroom {
+namespace hosts::classroom {
 
 enum class OriginVerdict { Own, None, Foreign };
 
@@ -19,4 +19,4 @@ enum class OriginVerdict { Own, None, Foreign };
 OriginVerdict CheckOrigin(std::string_view origin, std::string_view host, unsigned short port,
                           const std::function<bool(std::string_view)>& isOwnAddress);
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/gamestate.h"
 #include "board/source/utf8.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 std::string_view KindName(ServerKind kind) {
   for (const ServerMessageEntry& entry : kServerMessages) {
@@ -54,7 +55,7 @@ std::optional<double> Milliseconds(std::string_view word) {
 
 // A team number "1" to "3".
 std::optional<int> TeamNumber(std::string_view word) {
-  if (word.size() != 1 || word[0] < '1' || word[0] > '3') return std::nullopt;
+  if (word.size() != 1 || word[0] < '1' || word[0] > '0' + game::kMaxTeams) return std::nullopt;
   return word[0] - '0';
 }
 
@@ -314,4 +315,4 @@ std::string NoteMessage(std::string_view text) {
   return JsonObject(ServerKind::Note).Text("text", text).Done();
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace classroom {
+namespace hosts::classroom {
 
 // ---- The server's messages ---------------------------------------------------------------
 
@@ -133,13 +133,13 @@ class JsonObject {
 // ---- The server's messages, encoded --------------------------------------------------------
 
 struct TeamEntry {
-  int team;          // 1-3
+  int team;          // 1-kMaxTeams
   std::string name;  // "" until setup names the team
 };
 
 // One playing team's score, as the moderator keeps it.
 struct TeamScore {
-  int team;          // 1-3
+  int team;          // 1-kMaxTeams
   std::string name;  // "" until setup names the team
   long score;
 };
@@ -185,4 +185,4 @@ std::string ScoresMessage(const std::vector<TeamScore>& scores);
 std::string StateMessage(const ModeratorView& view);
 std::string NoteMessage(std::string_view text);
 
-}  // namespace classroom
+}  // namespace hosts::classroom

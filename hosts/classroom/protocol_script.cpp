@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   }
   std::ofstream out(argv[1], std::ios::binary);
   out << "// Made by the build from the phone protocol's table (hosts/classroom/protocol.h).\n"
-      << classroom::ProtocolScript() << "\n";
+      << hosts::classroom::ProtocolScript() << "\n";
   out.close();
   if (!out) {
     std::cerr << "classroom_protocol_script: cannot write " << argv[1] << std::endl;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace {
 
@@ -207,7 +207,7 @@ void Room::SetTeamCount(int count) {
 }
 
 void Room::SetTeam(int team, const std::string& name) {
-  if (team < 1 || team > 3) return;
+  if (team < 1 || team > game::kMaxTeams) return;
   teamSet_[team] = true;
   teamName_[team] = name;
   TellTeamPhones(TeamsNow());
@@ -297,8 +297,8 @@ void Room::Heard(const game::GameEvent& event) {
 
 // ---- What is told --------------------------------------------------------------------------
 
-std::array<int, 4> Room::PhonesPerTeam() const {
-  std::array<int, 4> counts{};
+std::array<int, game::kMaxTeams + 1> Room::PhonesPerTeam() const {
+  std::array<int, game::kMaxTeams + 1> counts{};
   for (const auto& [phone, state] : phones_) ++counts[state.team];
   return counts;
 }
@@ -319,7 +319,7 @@ void Room::TellModerators(const std::string& message) {
 
 std::string Room::TeamsNow() const {
   std::vector<TeamEntry> teams;
-  for (int team = 1; team <= 3; ++team) {
+  for (int team = 1; team <= game::kMaxTeams; ++team) {
     if (TeamOffered(team)) teams.push_back({team, teamName_[team]});
   }
   return TeamsMessage(teams);
@@ -327,7 +327,7 @@ std::string Room::TeamsNow() const {
 
 std::vector<TeamScore> Room::ScoresNow() const {
   std::vector<TeamScore> scores;
-  for (int team = 1; team <= teamCount_ && team <= 3; ++team) {
+  for (int team = 1; team <= teamCount_ && team <= game::kMaxTeams; ++team) {
     scores.push_back({team, teamName_[team], scorebook_.Score(team)});
   }
   return scores;
@@ -340,7 +340,7 @@ ModeratorView Room::ViewNow() const {
   view.clue = clue_;
   view.named = named_;
   for (const auto& [team, madeMs] : race_) view.order.push_back({team, madeMs - race_.front().second});
-  for (int team = 1; team <= teamCount_ && team <= 3; ++team) {
+  for (int team = 1; team <= teamCount_ && team <= game::kMaxTeams; ++team) {
     view.teams.push_back({team, teamName_[team], scorebook_.Score(team), scorebook_.WagerOf(team),
                           scorebook_.MaxWager(team), scorebook_.Scored(team)});
   }
@@ -367,4 +367,4 @@ void Room::Publish(bool scores) {
   if (scores && scoring_) TellTeamPhones(ScoresMessage(ScoresNow()));
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

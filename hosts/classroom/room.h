@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "app/events.h"
+#include "app/gamestate.h"
 #include "hosts/classroom/fair_order.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/protocol.h"
 #include "hosts/classroom/room_rules.h"
 #include "hosts/classroom/scorebook.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 // The phones' connections, as the room reaches them.
 class RoomLinks {
@@ -60,7 +61,7 @@ class Room {
   void Heard(const game::GameEvent& event);
 
   // ---- What the host sees ----
-  std::array<int, 4> PhonesPerTeam() const;  // [0]: no team picked yet
+  std::array<int, game::kMaxTeams + 1> PhonesPerTeam() const;  // [0]: no team picked yet
   int TeamPhones() const { return static_cast<int>(phones_.size()); }
   bool Moderator(int phone) const { return moderators_.count(phone) != 0; }
   std::vector<TeamScore> Scores() const;
@@ -76,7 +77,7 @@ class Room {
     int pongs = 0;
     Throttle buzzes{kBuzzesPerSecond, kBuzzBurst};
   };
-  bool TeamOffered(int team) const { return team >= 1 && team <= (teamCount_ > 0 ? teamCount_ : 3); }
+  bool TeamOffered(int team) const { return team >= 1 && team <= (teamCount_ > 0 ? teamCount_ : game::kMaxTeams); }
   bool TeamSays(int phone, TeamPhone& state, std::string_view text, double nowMs);
   bool ModeratorSaysThis(int phone, std::string_view text);
   void Join(int phone, TeamPhone& state, int team, std::string token);
@@ -100,8 +101,8 @@ class Room {
   int pingRound_ = 0;
 
   int teamCount_ = 0;
-  std::array<bool, 4> teamSet_{};
-  std::array<std::string, 4> teamName_;
+  std::array<bool, game::kMaxTeams + 1> teamSet_{};
+  std::array<std::string, game::kMaxTeams + 1> teamName_;
   bool buzzInOpen_ = false;
 
   Scorebook scorebook_;
@@ -120,4 +121,4 @@ class Room {
 // A banner of three lines of ten as one line of words: a line's words never run into the next.
 std::string BannerWords(std::string_view banner);
 
-}  // namespace classroom
+}  // namespace hosts::classroom

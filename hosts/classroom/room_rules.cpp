@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace classroom {
+namespace hosts::classroom {
 
 std::string MakeRoomCode(std::mt19937& random) {
   std::string code;
@@ -90,4 +90,4 @@ std::optional<int> RejoinTokens::TeamOf(std::string_view token) const {
   return team;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace classroom {
+namespace hosts::classroom {
 
 // The most phones at once.
 inline constexpr int kMaxPhones = 64;
@@ -67,4 +67,4 @@ class RejoinTokens {
   std::vector<Entry> entries_;  // oldest first
 };
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace classroom {
+namespace hosts::classroom {
 
 void Scorebook::Reset() { *this = Scorebook{}; }
 
@@ -102,4 +102,4 @@ void Scorebook::Remember(const Change& change) {
   if (undo_.size() > kUndoDepth) undo_.pop_front();
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

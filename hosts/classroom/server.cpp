@@ -27,7 +27,7 @@
 #include "hosts/classroom/room.h"
 #include "hosts/classroom/room_rules.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -154,7 +154,7 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
   int pendingRequests = 0;
   int nextPhoneId = 1;
 
-  std::array<std::atomic<int>, 4> perTeam{};
+  std::array<std::atomic<int>, game::kMaxTeams + 1> perTeam{};
 
   double NowMs() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
@@ -570,7 +570,7 @@ int Server::Impl::TeamSessions() const {
 
 void Server::Impl::CountPhones() {
   // A phone still shaking hands has no team yet.
-  std::array<int, 4> counts = room.PhonesPerTeam();
+  std::array<int, game::kMaxTeams + 1> counts = room.PhonesPerTeam();
   counts[0] += TeamSessions() - room.TeamPhones();
   for (int i = 0; i < 4; ++i) perTeam[i] = counts[i];
 }
@@ -788,12 +788,12 @@ void Server::OnScoresChanged(std::function<void()> changed) {
   shared_->changed = std::move(changed);
 }
 
-std::array<int, 4> Server::PhonesPerTeam() const {
-  std::array<int, 4> counts{};
+std::array<int, game::kMaxTeams + 1> Server::PhonesPerTeam() const {
+  std::array<int, game::kMaxTeams + 1> counts{};
   if (impl_) {
     for (int i = 0; i < 4; ++i) counts[i] = impl_->perTeam[i];
   }
   return counts;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -15,11 +15,12 @@
 #include <vector>
 
 #include "app/events.h"
+#include "app/gamestate.h"
 #include "hosts/classroom/entry_limits.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/protocol.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 inline constexpr unsigned short kDefaultPort = 8700;
 
@@ -63,7 +64,7 @@ class Server {
 
   // From the game's thread. How many teams play (0: not known yet, every number is offered).
   void SetTeamCount(int count);
-  // Team `team` (1-3) has its key and name: its phones can buzz from now on (as its TeamSet
+  // Team `team` (1-kMaxTeams) has its key and name: its phones can buzz from now on (as its TeamSet
   // event tells; for a server started afresh).
   void SetTeam(int team, const std::string& name);
   // The game named `team`: its phones show it (as its TeamNamed event tells).
@@ -82,7 +83,7 @@ class Server {
   void OnScoresChanged(std::function<void()> changed);
 
   // Phones joined per team ([0]: connected, no team picked yet). Safe from any thread.
-  std::array<int, 4> PhonesPerTeam() const;
+  std::array<int, game::kMaxTeams + 1> PhonesPerTeam() const;
 
   // The server's own state, on its thread (its connections reach into it).
   struct Impl;
@@ -95,4 +96,4 @@ class Server {
   PressQueue& presses_;
 };
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -33,10 +33,10 @@ void ShowScoresInSideBars(hosts::desktop::SdlHost& host, const Scores& scores) {
 
 // Phones cannot join: the window says why before the setup (a teacher who started the game
 // from the desktop's menu sees no terminal), then the game runs as without --classroom.
-int RunWithoutPhones(hosts::desktop::SdlHost& host, const classroom::RoomOpening& room) {
+int RunWithoutPhones(hosts::desktop::SdlHost& host, const hosts::classroom::RoomOpening& room) {
   try {
     if (host.ColorGraphicsAvailable()) {
-      classroom::ShowNoPhonesScreen(host, room.whyNoPhones, room.whatToDo);
+      hosts::classroom::ShowNoPhonesScreen(host, room.whyNoPhones, room.whatToDo);
     }
   } catch (const pc::HostClosed&) {
     return 0;  // the window was closed on that screen
@@ -48,17 +48,17 @@ int RunWithoutPhones(hosts::desktop::SdlHost& host, const classroom::RoomOpening
 
 int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOptions& gameOptions) {
 
-  classroom::PressQueue presses;
-  classroom::Server server(presses);
-  classroom::GameBridge bridge(server, presses);
+  hosts::classroom::PressQueue presses;
+  hosts::classroom::Server server(presses);
+  hosts::classroom::GameBridge bridge(server, presses);
   presses.SetWake([] { hosts::desktop::SdlHost::WakeFromAnyThread(); });
-  classroom::ServerOptions options;
+  hosts::classroom::ServerOptions options;
   options.port = static_cast<unsigned short>(gameOptions.classroomPort);
-  const classroom::RoomOpening room =
-      classroom::OpenRoom(server, options, classroom::NetworkInterfaceAddresses());
+  const hosts::classroom::RoomOpening room =
+      hosts::classroom::OpenRoom(server, options, hosts::classroom::NetworkInterfaceAddresses());
   for (const std::string& line : room.terminalLines) std::cerr << "quibblex: " << line << std::endl;
   if (!room.whyNoPhones.empty()) return RunWithoutPhones(host, room);
-  const classroom::JoinScreenText& join = room.join;
+  const hosts::classroom::JoinScreenText& join = room.join;
   host.SetWindowTitle("QUIBBLEX - phones: " + join.page + " - room code " + join.code);
   host.SetExtraInput([&bridge] { bridge.DeliverPresses(pc::M().keyboard); });
   hosts::AddGameEventListener(&bridge);
@@ -69,7 +69,7 @@ int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOpti
   try {
     // Without a display no key can come to leave it: the game says what is missing instead.
     if (host.ColorGraphicsAvailable()) {
-      classroom::ShowJoinScreen(host, join, [&server] { return server.PhonesPerTeam(); });
+      hosts::classroom::ShowJoinScreen(host, join, [&server] { return server.PhonesPerTeam(); });
     }
     status = game::RunQuibblex(host);
   } catch (const pc::HostClosed&) {

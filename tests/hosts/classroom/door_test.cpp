@@ -19,7 +19,7 @@
 #include "hosts/classroom/server.h"
 #include "tests/hosts/classroom/phone_client.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 namespace net = boost::asio;
@@ -277,4 +277,4 @@ TEST_F(DoorTest, OneAddressHoldsAFewPhonesTheRoomTheRest) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -10,7 +10,7 @@
 #include "hosts/classroom/flood_watch.h"
 #include "hosts/classroom/origin_check.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 PeerAddress V4(int last, int third = 0) {
@@ -186,4 +186,4 @@ TEST(OriginCheck, OnlyTheServersOwnPage) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

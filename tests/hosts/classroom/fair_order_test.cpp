@@ -9,7 +9,7 @@
 #include "hosts/classroom/fair_order.h"
 #include "tests/hosts/classroom/race_simulation.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 // A ping every second to phone `phone`, answered with `stamp(sentMs, index)` after
@@ -168,4 +168,4 @@ TEST(RaceSimulation, ALonePressWaitsOnlyForTheSlowestKnownPhone) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

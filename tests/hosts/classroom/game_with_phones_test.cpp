@@ -26,7 +26,7 @@
 #include "pc/machine.h"
 #include "tests/hosts/classroom/phone_client.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 using classroom_test::Phone;
@@ -267,9 +267,9 @@ TEST(TeamKeys, APhonesPressTypesWhatTheKeyboardsKeyTypes) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 // The join screen on the headless host: the address, the room code, the QR code, the phones per
@@ -384,4 +384,4 @@ TEST(JoinScreen, QrRowsAreSquareWithTheirQuietZone) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -243,7 +243,7 @@ class RaceRoom {
 
   // Empty when the server started.
   std::string Start() {
-    classroom::ServerOptions options;
+    hosts::classroom::ServerOptions options;
     options.port = 0;
     options.addresses = {"127.0.0.1"};
     options.roomCode = "2468";
@@ -286,8 +286,8 @@ class RaceRoom {
   }
 
  private:
-  classroom::PressQueue queue_;
-  classroom::Server server_;
+  hosts::classroom::PressQueue queue_;
+  hosts::classroom::Server server_;
   std::mutex lock_;
   std::condition_variable woken_;
 };

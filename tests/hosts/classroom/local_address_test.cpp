@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 InterfaceAddress Up(const std::string& name, const std::string& address) {
@@ -97,4 +97,4 @@ TEST(ClassroomAddress, PageAddressBracketsIpv6) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -39,17 +39,17 @@ int main() {
   const int sample = SampleIndex();
   const game::BoardContents board = game::BoardContentsOfRecord(game::BoardRecordText(sample));
   const game::BoardResponses& responses = game::kBuiltInBoardResponses[sample];
-  classroom::PressQueue presses;
-  classroom::Server server(presses);
+  hosts::classroom::PressQueue presses;
+  hosts::classroom::Server server(presses);
   std::mutex printing;
   server.OnScoresChanged([&] {
     std::ostringstream line;
     line << "scores";
-    for (const classroom::TeamScore& team : server.Scores()) line << " " << team.score;
+    for (const hosts::classroom::TeamScore& team : server.Scores()) line << " " << team.score;
     std::lock_guard<std::mutex> hold(printing);
     std::cout << line.str() << std::endl;
   });
-  classroom::ServerOptions options;
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   const std::string failure = server.Start(options);

@@ -17,7 +17,7 @@
 #include "hosts/script/screen_text.h"
 #include "pc/machine.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 namespace net = boost::asio;
@@ -242,4 +242,4 @@ TEST(OpenRoom, AnyOtherReasonIsSaidToo) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -30,7 +30,7 @@
 #include "pc/machine.h"
 #include "tests/hosts/classroom/phone_client.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 using classroom_test::Phone;
@@ -210,4 +210,4 @@ TEST_F(PhonesEverywhere, PressesOutsideTheBuzzInChangeNothing) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -8,7 +8,7 @@
 
 #include "hosts/classroom/protocol.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 TEST(PhoneMessages, TheThreeKindsAreRead) {
@@ -156,4 +156,4 @@ TEST(ProtocolScript, HoldsEveryNameOfTheTable) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -66,14 +66,14 @@ class World {
 };
 
 // The phones connect and answer pings for a while; returns when the race may start.
-double WarmUp(World& world, const std::vector<Phone>& phones, classroom::PressOrder& order) {
+double WarmUp(World& world, const std::vector<Phone>& phones, hosts::classroom::PressOrder& order) {
   const int pings = kSettlingPings + static_cast<int>(world.Uniform(0, kMostSettledPings));
   double sent = 0;
   for (int ping = 0; ping < pings; ++ping) {
     sent += ping < kSettlingPings ? kSettlingEveryMs : kSettledEveryMs;
     for (std::size_t id = 0; id < phones.size(); ++id) {
       const Phone& phone = phones[id];
-      classroom::PhoneClock& clock = order.Clock(static_cast<int>(id));
+      hosts::classroom::PhoneClock& clock = order.Clock(static_cast<int>(id));
       clock.Pinged(sent);
       if (phone.kind == Kind::Silent) continue;
       const double atPhone = sent + world.Delay(phone);
@@ -98,13 +98,13 @@ struct Arrival {
 };
 
 struct Released {
-  classroom::HeldPress press;
+  hosts::classroom::HeldPress press;
   double atMs;
 };
 
 // Feeds the arrivals to the fair order as the server's timer would and returns the presses in
 // the order it hands them on.
-std::vector<Released> Play(classroom::PressOrder& order, std::vector<Arrival> arrivals) {
+std::vector<Released> Play(hosts::classroom::PressOrder& order, std::vector<Arrival> arrivals) {
   std::sort(arrivals.begin(), arrivals.end(),
             [](const Arrival& a, const Arrival& b) { return a.arrivedMs < b.arrivedMs; });
   std::vector<Released> out;
@@ -147,7 +147,7 @@ RaceFigures RunRaces(Jitter jitter, int races, double gapMs, std::uint64_t seed)
   RaceFigures figures;
   for (int race = 0; race < races; ++race) {
     const std::vector<Phone> phones = HonestPhones(world);
-    classroom::PressOrder order;
+    hosts::classroom::PressOrder order;
     const double start = WarmUp(world, phones, order);
 
     std::array<int, kHonest> turn = {0, 1, 2};
@@ -178,7 +178,7 @@ ForgedFigures RunForgedRaces(Jitter jitter, int races, double gapMs, int forgerL
     std::vector<Phone> phones = HonestPhones(world);
     phones.push_back(world.NewPhone(forgerLink, Kind::Forger));
     const int forger = kHonest;
-    classroom::PressOrder order;
+    hosts::classroom::PressOrder order;
     const double start = WarmUp(world, phones, order);
     const int honest = static_cast<int>(world.Uniform(0, kHonest)) % kHonest;
     const double forgedMade = start + gapMs;
@@ -204,7 +204,7 @@ LonePressFigures RunLonePresses(Jitter jitter, int presses, std::uint64_t seed) 
   for (int i = 0; i < presses; ++i) {
     std::vector<Phone> phones = HonestPhones(world);
     phones.push_back(world.NewPhone(0, Kind::Silent));
-    classroom::PressOrder order;
+    hosts::classroom::PressOrder order;
     const double start = WarmUp(world, phones, order);
     const int phone = static_cast<int>(world.Uniform(0, kHonest)) % kHonest;
     int fastest = 0;

@@ -10,7 +10,7 @@
 
 #include "hosts/classroom/room.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 // The links as a record of what each phone was told and which were closed.
@@ -219,4 +219,4 @@ TEST(BannerWords, ALinesWordsNeverRunIntoTheNext) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -10,7 +10,7 @@
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/room_rules.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 TEST(Throttle, ABurstThenTheRateThenCatchesUp) {
@@ -103,4 +103,4 @@ TEST(PressQueue, InOrderWakesOnEveryPressAndDropsPastItsSize) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

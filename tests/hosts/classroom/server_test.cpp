@@ -26,7 +26,7 @@
 #include "hosts/classroom/server.h"
 #include "tests/hosts/classroom/phone_client.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 namespace beast = boost::beast;
@@ -697,4 +697,4 @@ TEST_F(ModeratorTest, TheModeratorsPageIsBuiltIn) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -77,7 +77,7 @@ class CommandLines {
 
 // "picture FILE [WIDTHxHEIGHT]": the screen, alone or in a window with the scores the
 // moderator keeps in its side bars.
-void WritePicture(const std::string& arguments, const std::vector<classroom::TeamScore>& teams) {
+void WritePicture(const std::string& arguments, const std::vector<hosts::classroom::TeamScore>& teams) {
   std::istringstream words(arguments);
   std::string file, size;
   words >> file >> size;
@@ -94,7 +94,7 @@ void WritePicture(const std::string& arguments, const std::vector<classroom::Tea
                    window.pixels.data() + std::size_t(r.y) * width + r.x, r.width, r.height,
                    width);
     std::vector<hosts::TeamScoreText> scores;
-    for (const classroom::TeamScore& team : teams) {
+    for (const hosts::classroom::TeamScore& team : teams) {
       scores.push_back({team.team, team.name, team.score});
     }
     hosts::DrawPlacedLines(hosts::PlaceSideBarLines(width, height, r, hosts::TeamScoreLines(scores)),
@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: team_page_host ROOM_CODE [--join ADDRESS]" << std::endl;
     return 2;
   }
-  classroom::PressQueue presses;
-  classroom::Server server(presses);
-  classroom::GameBridge bridge(server, presses);
+  hosts::classroom::PressQueue presses;
+  hosts::classroom::Server server(presses);
+  hosts::classroom::GameBridge bridge(server, presses);
   game::SetGameEventListener(&bridge);
   std::mutex lock;
   std::condition_variable woken;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     woken.notify_all();
   });
 
-  classroom::ServerOptions options;
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   options.roomCode = argv[1];
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
       // looks the commands are taken as they come (real time).
       std::optional<std::string> pendingPicture;
       bool first = true;
-      classroom::ShowJoinScreen(h, {joinAddress, server.RoomCode()}, [&] {
+      hosts::classroom::ShowJoinScreen(h, {joinAddress, server.RoomCode()}, [&] {
         if (pendingPicture) {
           WritePicture(*pendingPicture, {});
           pendingPicture.reset();
