@@ -22,6 +22,8 @@ const char* GameEventKindName(GameEvent::Kind kind) {
     case GameEvent::Kind::RoundStart: return "round";
     case GameEvent::Kind::CellOpened: return "cell";
     case GameEvent::Kind::AnswerShown: return "answer";
+    case GameEvent::Kind::BuzzInOpen: return "buzz-in-open";
+    case GameEvent::Kind::BuzzInClosed: return "buzz-in-closed";
     case GameEvent::Kind::TeamNamed: return "team-named";
     case GameEvent::Kind::Final: return "final";
     case GameEvent::Kind::GameOver: return "game-over";

@@ -1,5 +1,5 @@
 // What the game tells the outside while it plays: the round start, a cell opened, its answer
-// shown, the team named, the Final, the game over, and the teams as setup makes them. One
+// shown, the buzz-in opening and closing, the team named, the Final, the game over, and the teams as setup makes them. One
 // listener may be set by the host; without one the calls do nothing and the game plays exactly
 // as it would anyway.
 #pragma once
@@ -15,6 +15,8 @@ struct GameEvent {
     CellOpened,    // cell `column`, `row` worth `value` is opened; `dailyDouble` when it is one;
                    // its answer `text` and its category `category` (as the board holds them)
     AnswerShown,   // the opened cell's answer `text` is on the screen
+    BuzzInOpen,    // the game waits for the first team key (or the space bar)
+    BuzzInClosed,  // the wait is over: a team key or the space bar ended it
     TeamNamed,     // team `team` buzzed first and is named
     Final,         // the Final's answer `text` is about to be shown
     GameOver,      // the end banner and the game-over menu
@@ -31,6 +33,7 @@ struct GameEvent {
   std::string name;
   std::string text;
   std::string category;
+  std::string response;  // CellOpened, Final: the expected response ("" when it is not known)
 };
 
 class GameEventListener {

@@ -2,6 +2,7 @@
 #include "app/events.h"
 #include "app/screens.h"
 #include "app/gamestate.h"
+#include "board/board.h"
 #include "console/console.h"
 #include "gfx/gfx.h"
 #include "setup/setup.h"
@@ -20,6 +21,7 @@ void PlayFinal() {
   GameEvent finalShown;
   finalShown.kind = GameEvent::Kind::Final;
   finalShown.text = game.board.finalAnswer;
+  finalShown.response = BuiltBoardResponses().final;
   TellGameEvent(finalShown);
   game.bannerText = kFinalBanner;
   ShowBanner();

@@ -67,6 +67,7 @@ void TellCellOpened(bool dailyDouble) {
   opened.dailyDouble = dailyDouble;
   opened.text = game.board.answers[game.cursorColumn][game.cursorRow];
   opened.category = game.board.categoryNames[game.cursorColumn];
+  opened.response = BuiltBoardResponses().clues[game.cursorColumn - 1][game.cursorRow - 1];
   TellGameEvent(opened);
 }
 

@@ -53,4 +53,14 @@ std::string ChosenBoardName();
 // order, for tools and tests.
 std::string BoardRecordText(int index);
 
+// A board's expected responses, which the game itself never shows: they go out with its events
+// (a cell opened, the Final) for whoever listens, e.g. the moderator's phone.
+struct BoardResponses {
+  std::array<std::array<std::string, 5>, 6> clues;  // [column 0-5][row 0-4]
+  std::string final;
+};
+// The responses of the board BuildBoard built last; empty ones when they are not known (a store
+// installed for tests, or before any board was built).
+const BoardResponses& BuiltBoardResponses();
+
 }  // namespace game

@@ -24,6 +24,8 @@ struct BoardStoreImage {
 };
 
 extern const BoardStoreImage kBuiltInBoardStore;
+// The built-in boards' expected responses, beside the store (which holds none).
+extern const std::array<BoardResponses, kBoardCount> kBuiltInBoardResponses;
 
 // For tests: reads come from `store` from now on (the read position is left where it is).
 void InstallBoardStoreForTesting(const BoardStoreImage& store);
@@ -33,11 +35,12 @@ void InstallBuiltInBoardStore();
 // (0 = the first glyph index entry, kGlyphIndexEntries = piece 1 of board 1).
 int BoardLibraryReadPosition();
 
-// A board added after the eight built-in ones: its name and its 1,002-character record in
-// reading order.
+// A board added after the eight built-in ones: its name, its 1,002-character record in reading
+// order and its expected responses.
 struct ExtraBoard {
   std::string name;
   std::string record;
+  BoardResponses responses;
 };
 
 // Replaces the extra boards by `boards` (at most kMaxExtraBoards, in chooser order): they are

@@ -19,26 +19,33 @@ namespace {
 
 const BoardStoreImage* activeStore = &kBuiltInBoardStore;
 BoardStoreImage testStore;
+const std::array<BoardResponses, kBoardCount> kNoResponses{};
+const std::array<BoardResponses, kBoardCount>* activeResponses = &kBuiltInBoardResponses;
 
-// The extra boards after the eight: their names and pieces, in chooser order.
-std::vector<std::string> extraNames;
-std::vector<std::array<std::string, kBoardPieceCount>> extraPieces;
+// The extra boards after the eight: their names, pieces and responses, in chooser order.
+struct ExtraBoards {
+  std::vector<std::string> names;
+  std::vector<std::array<std::string, kBoardPieceCount>> pieces;
+  std::vector<BoardResponses> responses;
+};
+ExtraBoards extras;
 
 // While a board step runs, a new set waits here until it is over.
 bool extrasHeld = false;
-std::optional<std::pair<std::vector<std::string>,
-                        std::vector<std::array<std::string, kBoardPieceCount>>>>
-    pendingExtras;
+std::optional<ExtraBoards> pendingExtras;
+
+// The responses of the board built last.
+BoardResponses builtResponses;
 
 // Items read so far: 0 to 89 are the glyph index entries, then board 1 piece 1 and on.
 int readPosition = 0;
 
 int StoreItems() {
-  return kBoardStoreItems + static_cast<int>(extraPieces.size()) * kBoardPieceCount;
+  return kBoardStoreItems + static_cast<int>(extras.pieces.size()) * kBoardPieceCount;
 }
 
 const std::array<std::string, kBoardPieceCount>& BoardPieces(int index) {
-  return index < kBoardCount ? activeStore->pieces[index] : extraPieces[index - kBoardCount];
+  return index < kBoardCount ? activeStore->pieces[index] : extras.pieces[index - kBoardCount];
 }
 
 const std::string& ReadBoardPiece() {
@@ -89,7 +96,14 @@ void BuildBoard() {
   for (int slot = 1; slot <= kBoardPieceCount; ++slot) record += slots[slot];
   ReverseText(record);
   game.board = BoardContentsOfRecord(record);
+  const int index = counter - 1;
+  builtResponses = index < kBoardCount ? (*activeResponses)[index]
+                   : index - kBoardCount < static_cast<int>(extras.responses.size())
+                       ? extras.responses[index - kBoardCount]
+                       : BoardResponses{};
 }
+
+const BoardResponses& BuiltBoardResponses() { return builtResponses; }
 
 BoardContents BoardContentsOfRecord(const std::string& record) {
   if (static_cast<int>(record.size()) != kBoardRecordLength) {
@@ -110,13 +124,13 @@ BoardContents BoardContentsOfRecord(const std::string& record) {
   return board;
 }
 
-int LibraryBoardCount() { return kBoardCount + static_cast<int>(extraNames.size()); }
+int LibraryBoardCount() { return kBoardCount + static_cast<int>(extras.names.size()); }
 
 std::string LibraryBoardName(int index) {
   if (index < 0 || index >= LibraryBoardCount()) {
     throw std::out_of_range("no board " + std::to_string(index) + " in the library");
   }
-  return index < kBoardCount ? kBuiltInBoardNames[index] : extraNames[index - kBoardCount];
+  return index < kBoardCount ? kBuiltInBoardNames[index] : extras.names[index - kBoardCount];
 }
 
 std::string BoardRecordText(int index) {
@@ -139,17 +153,20 @@ void InstallBoardStoreForTesting(const BoardStoreImage& store) {
   }
   testStore = store;
   activeStore = &testStore;
+  activeResponses = &kNoResponses;
 }
 
-void InstallBuiltInBoardStore() { activeStore = &kBuiltInBoardStore; }
+void InstallBuiltInBoardStore() {
+  activeStore = &kBuiltInBoardStore;
+  activeResponses = &kBuiltInBoardResponses;
+}
 
 int BoardLibraryReadPosition() { return readPosition; }
 
 void HoldExtraBoards(bool hold) {
   extrasHeld = hold;
   if (!hold && pendingExtras) {
-    extraNames = std::move(pendingExtras->first);
-    extraPieces = std::move(pendingExtras->second);
+    extras = std::move(*pendingExtras);
     pendingExtras.reset();
   }
 }
@@ -158,8 +175,7 @@ void InstallExtraBoards(const std::vector<ExtraBoard>& boards) {
   if (static_cast<int>(boards.size()) > kMaxExtraBoards) {
     throw std::invalid_argument("more than " + std::to_string(kMaxExtraBoards) + " extra boards");
   }
-  std::vector<std::string> names;
-  std::vector<std::array<std::string, kBoardPieceCount>> pieces;
+  ExtraBoards set;
   for (const ExtraBoard& board : boards) {
     if (static_cast<int>(board.record.size()) != kBoardRecordLength) {
       throw std::invalid_argument("an extra board record of the wrong length");
@@ -172,14 +188,14 @@ void InstallExtraBoards(const std::vector<ExtraBoard>& boards) {
       cut[piece] = backwards.substr(at, kBoardPieceLengths[piece]);
       at += kBoardPieceLengths[piece];
     }
-    names.push_back(board.name);
-    pieces.push_back(cut);
+    set.names.push_back(board.name);
+    set.pieces.push_back(cut);
+    set.responses.push_back(board.responses);
   }
   if (extrasHeld) {
-    pendingExtras.emplace(std::move(names), std::move(pieces));
+    pendingExtras = std::move(set);
   } else {
-    extraNames = std::move(names);
-    extraPieces = std::move(pieces);
+    extras = std::move(set);
   }
 }
 

@@ -132,10 +132,21 @@ CheckedBoards CheckTexts(const std::vector<BoardFileText>& files) {
   return checker.Finish();
 }
 
+BoardResponses ResponsesOf(const boardsource::BoardSource& board) {
+  BoardResponses responses;
+  for (int column = 0; column < boardsource::kCategoryCount; ++column) {
+    for (int row = 0; row < boardsource::kClueCount; ++row) {
+      responses.clues[column][row] = board.categories[column].clues[row].response;
+    }
+  }
+  responses.final = board.finalClue.response;
+  return responses;
+}
+
 TeacherBoardsReport Install(const CheckedBoards& checked) {
   std::vector<ExtraBoard> extra;
   for (const auto& board : checked.boards) {
-    extra.push_back({board.name, boardsource::BuildBoardRecord(board)});
+    extra.push_back({board.name, boardsource::BuildBoardRecord(board), ResponsesOf(board)});
   }
   InstallExtraBoards(extra);
   return checked.report;

@@ -31,7 +31,12 @@ void TakeBuzzIn() {
 
   const std::string accepted = game.allTeamKeys + " ";
   std::string key = " ";
+  GameEvent buzzIn;
+  buzzIn.kind = GameEvent::Kind::BuzzInOpen;
+  TellGameEvent(buzzIn);
   GetKeyFromList(accepted, key);
+  buzzIn.kind = GameEvent::Kind::BuzzInClosed;
+  TellGameEvent(buzzIn);
 
   std::string shown = " ";
   std::int16_t nameX = kLeftNameX;

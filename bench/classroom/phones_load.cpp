@@ -42,6 +42,7 @@
 #include "app/gamestate.h"
 #include "hosts/classroom/game_bridge.h"
 #include "hosts/classroom/press_queue.h"
+#include "hosts/classroom/room_rules.h"
 #include "hosts/classroom/server.h"
 #include "hosts/desktop/sdl_host.h"
 #include "pc/keyboard.h"
@@ -446,14 +447,17 @@ int RunBench(const char* self, double seconds, int phoneCount) {
   pc::PowerOn(host);
   pc::HideTextCursor();  // as the join screen and the graphics screens: nothing blinks
 
-  classroom::PressQueue presses;
-  classroom::Server server(presses);
-  classroom::GameBridge bridge(server, presses);
+  hosts::classroom::PressQueue presses;
+  hosts::classroom::Server server(presses);
+  hosts::classroom::GameBridge bridge(server, presses);
   presses.SetWake([] { hosts::desktop::SdlHost::WakeFromAnyThread(); });
-  classroom::ServerOptions options;
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   options.roomCode = kCode;
+  // Every phone here comes from 127.0.0.1, all joining at once.
+  options.limits.phonesPerAddress = options.limits.phonesPerDevice = hosts::classroom::kMaxPhones;
+  options.limits.pendingPerAddress = options.limits.pendingPerDevice = 128;
   const std::vector<std::string> before = ThreadIds();
   if (const std::string failure = server.Start(options); !failure.empty()) {
     std::fprintf(stderr, "%s\n", failure.c_str());
@@ -480,6 +484,11 @@ int RunBench(const char* self, double seconds, int phoneCount) {
     set.name = names[team];
     bridge.OnGameEvent(set);
   }
+  // The buzz-in is open all along, so the phones' presses go the whole way to the game's thread
+  // (the bridge types the first and drops the rest, as the game takes one key a buzz-in).
+  game::GameEvent buzzIn;
+  buzzIn.kind = game::GameEvent::Kind::BuzzInOpen;
+  bridge.OnGameEvent(buzzIn);
   // The first picture, and the audio device it looks for let go again after its quiet while.
   RunGame(host, 4.0, false);
 

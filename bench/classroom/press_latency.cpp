@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/events.h"
 #include "hosts/classroom/press_queue.h"
 #include "hosts/classroom/server.h"
 #include "tests/hosts/classroom/phone_client.h"
@@ -20,7 +21,7 @@ using Clock = std::chrono::steady_clock;
 
 int main(int argc, char** argv) {
   const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-  classroom::PressQueue queue;
+  hosts::classroom::PressQueue queue;
   std::mutex lock;
   std::condition_variable woken;
   Clock::time_point takenAt;
@@ -29,8 +30,8 @@ int main(int argc, char** argv) {
     takenAt = Clock::now();
     woken.notify_all();
   });
-  classroom::Server server(queue);
-  classroom::ServerOptions options;
+  hosts::classroom::Server server(queue);
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   options.roomCode = "1357";
@@ -38,7 +39,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", failure.c_str());
     return 1;
   }
-  server.SetTeam(1, "A", "ALPHA");
+  server.SetTeam(1, "ALPHA");
+  game::GameEvent buzzIn;  // the game waits for the buzz-in all along
+  buzzIn.kind = game::GameEvent::Kind::BuzzInOpen;
+  server.Heard(buzzIn);
   classroom_test::Phone phone("127.0.0.1", server.Port());
   if (phone.Connect("1357") != 101 || !phone.Read() || !phone.Send("team 1") || !phone.Read()) {
     std::fprintf(stderr, "the phone could not join\n");

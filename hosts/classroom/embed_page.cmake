@@ -1,9 +1,30 @@
-# Writes a C++ file that holds an HTML file as one string: cmake -DIN=... -DOUT=... -DNAME=...
+# Writes a C++ file that holds an HTML page as one string:
+#   cmake -DIN=... -DOUT=... -DNAME=... -DPROTOCOL=classroom_protocol.js -P embed_page.cmake
+# Every "/*@include FILE*/" in the page is replaced by the text of FILE beside it (the script and
+# the style the two pages share); then the line "/* QX-PROTOCOL */" (the shared script has it) by
+# the phone protocol's constants, the script PROTOCOL.
 file(READ "${IN}" text)
+get_filename_component(here "${IN}" DIRECTORY)
+string(REGEX MATCHALL "/\\*@include [A-Za-z0-9_.-]+\\*/" markers "${text}")
+list(REMOVE_DUPLICATES markers)
+foreach(marker IN LISTS markers)
+  string(REGEX REPLACE "^/\\*@include ([A-Za-z0-9_.-]+)\\*/$" "\\1" name "${marker}")
+  if(NOT EXISTS "${here}/${name}")
+    message(FATAL_ERROR "${IN} includes ${name}, which is not beside it")
+  endif()
+  file(READ "${here}/${name}" part)
+  string(REPLACE "${marker}" "${part}" text "${text}")
+endforeach()
+file(READ "${PROTOCOL}" protocol)
+string(FIND "${text}" "/* QX-PROTOCOL */" marker)
+if(marker EQUAL -1)
+  message(FATAL_ERROR "${IN} has no line /* QX-PROTOCOL */ for the protocol's constants")
+endif()
+string(REPLACE "/* QX-PROTOCOL */" "${protocol}" text "${text}")
 string(FIND "${text}" ")QXPAGE\"" clash)
 if(NOT clash EQUAL -1)
   message(FATAL_ERROR "${IN} holds the text that ends the embedded string")
 endif()
-file(WRITE "${OUT}.new" "// Made by the build from ${IN}.\n#include \"hosts/classroom/pages.h\"\n\nnamespace classroom {\n\nconst std::string_view ${NAME} = R\"QXPAGE(${text})QXPAGE\";\n\n}  // namespace classroom\n")
+file(WRITE "${OUT}.new" "// Made by the build from ${IN}.\n#include \"hosts/classroom/pages.h\"\n\nnamespace hosts::classroom {\n\nconst std::string_view ${NAME} = R\"QXPAGE(${text})QXPAGE\";\n\n}  // namespace hosts::classroom\n")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")

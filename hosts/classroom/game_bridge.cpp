@@ -6,7 +6,7 @@
 #include "app/gamestate.h"
 #include "hosts/shared/layoutkeys.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 void GameBridge::OnGameEvent(const game::GameEvent& event) {
   switch (event.kind) {
@@ -14,23 +14,31 @@ void GameBridge::OnGameEvent(const game::GameEvent& event) {
       server_.SetTeamCount(game::game.teamCount);
       break;
     case game::GameEvent::Kind::TeamSet:
-      if (event.team >= 1 && event.team <= 3) teamKey_[event.team] = event.key;
-      server_.SetTeam(event.team, event.key, event.name);
+      if (event.team >= 1 && event.team <= game::kMaxTeams) teamKey_[event.team] = event.key;
       break;
-    case game::GameEvent::Kind::TeamNamed:
-      server_.TeamNamed(event.team);
+    case game::GameEvent::Kind::BuzzInOpen:
+      buzzInOpen_ = true;
+      keyGiven_ = false;
+      break;
+    case game::GameEvent::Kind::BuzzInClosed:
+      buzzInOpen_ = false;
       break;
     default:
       break;
   }
-  server_.Heard(event);  // the moderator's phone follows the game
+  server_.Heard(event);  // the teams, the buzz-in and what the moderator's phone follows
 }
 
 int GameBridge::DeliverPresses(pc::Keyboard& keyboard) {
   int pressed = 0;
   while (const auto team = presses_.Take()) {
-    if (*team < 1 || *team > 3 || teamKey_[*team].empty()) continue;
-    pressed += PressTeamKey(keyboard, teamKey_[*team]) ? 1 : 0;
+    // The first key ends the wait, so the presses after it go nowhere.
+    if (!buzzInOpen_ || keyGiven_) continue;
+    if (*team < 1 || *team > game::kMaxTeams || teamKey_[*team].empty()) continue;
+    if (PressTeamKey(keyboard, teamKey_[*team])) {
+      ++pressed;
+      keyGiven_ = true;
+    }
   }
   return pressed;
 }
@@ -46,4 +54,4 @@ bool PressTeamKey(pc::Keyboard& keyboard, const std::string& key) {
   return true;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

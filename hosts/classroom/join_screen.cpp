@@ -5,11 +5,13 @@
 #include <qrencode.h>
 #endif
 
+#include <algorithm>
 #include <cctype>
 
+#include "pc/codepage.h"
 #include "pc/machine.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace {
 
@@ -29,6 +31,58 @@ void Frame(int top, int left, int bottom, int right) {
     At(row, left, "\xBA" + std::string(inside.size(), ' ') + "\xBA");
   }
   At(bottom, left, "\xC8" + inside + "\xBC");
+}
+
+// A frame with its heading in the top line, as "╔═ HEADING ═══╗".
+void FrameWithHeading(int top, int left, int bottom, int right, const std::string& heading) {
+  Frame(top, left, bottom, right);
+  At(top, left + 2, " " + heading + " ");
+}
+
+// The words of `text` in lines of at most `width` characters (a longer word is cut).
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t space = text.find(' ', at);
+    std::string word = text.substr(at, space == std::string::npos ? std::string::npos
+                                                                  : space - at);
+    at = space == std::string::npos ? text.size() : space + 1;
+    if (word.empty()) continue;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    while (line.empty() && word.size() > width) {
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The room code, in big letters when they fit the frame's width, from row kCodeRow on.
+constexpr int kCodeRow = 9;
+constexpr int kFrameLeft = 42;
+constexpr int kFrameRight = 78;
+
+void DrawRoomCode(const std::string& code) {
+  pc::SetTextColors(0, 7, 0);
+  for (int row = kCodeRow; row < kCodeRow + 1 + kBigTextRows; ++row) {
+    At(row, kFrameLeft + 1, std::string(kFrameRight - kFrameLeft - 1, ' '));
+  }
+  const auto big = BigTextRows(code);
+  const int inside = kFrameRight - kFrameLeft - 1;
+  if (big.empty() || static_cast<int>(big.front().size()) > inside - 2) {
+    At(kCodeRow, kFrameLeft + 2, "Room code:  " + code);
+    return;
+  }
+  At(kCodeRow, kFrameLeft + 2, "Room code:");
+  const int left = kFrameLeft + 1 + (inside - static_cast<int>(big.front().size())) / 2;
+  for (std::size_t i = 0; i < big.size(); ++i) At(kCodeRow + 1 + static_cast<int>(i), left, big[i]);
 }
 
 // The QR code of `text` in the screen's left part, over whatever code was there.
@@ -59,12 +113,12 @@ std::string Count(int phones) {
   return std::to_string(phones) + (phones == 1 ? " phone " : " phones");
 }
 
-void DrawCounts(const std::array<int, 4>& counts) {
+void DrawCounts(const std::array<int, game::kMaxTeams + 1>& counts) {
   pc::SetTextColors(0, 7, 0);
-  for (int team = 1; team <= 3; ++team) {
-    At(14 + team, 46, "Team " + std::to_string(team) + ":  " + Count(counts[team]) + "   ");
+  for (int team = 1; team <= game::kMaxTeams; ++team) {
+    At(15 + team, 46, "Team " + std::to_string(team) + ":  " + Count(counts[team]) + "   ");
   }
-  At(19, 46, "No team yet: " + Count(counts[0]) + "   ");
+  At(20, 46, "No team yet: " + Count(counts[0]) + "   ");
 }
 
 }  // namespace
@@ -98,8 +152,80 @@ std::vector<std::string> QrCodeRows(const std::string& text) {
   return rows;
 }
 
+std::vector<std::string> BigTextRows(const std::string& text) {
+  std::vector<std::string> rows;
+  const std::uint8_t* font = pc::Font8x8();
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= pc::kFont8x8Characters) return rows;
+  }
+  if (text.empty()) return rows;
+  // Pixel (x, y) of the text in the 8x8 font, eight columns a character.
+  auto ink = [&](std::size_t x, int y) {
+    const std::uint8_t bits = font[static_cast<unsigned char>(text[x / 8]) * 8 + y];
+    return (bits & (0x80 >> (x % 8))) != 0;
+  };
+  const std::size_t width = text.size() * 8;
+  for (int y = 0; y < 2 * kBigTextRows; y += 2) {
+    std::string row;
+    for (std::size_t x = 0; x < width; ++x) {
+      const bool top = ink(x, y);
+      const bool bottom = ink(x, y + 1);
+      row += top && bottom ? '\xDB' : top ? '\xDF' : bottom ? '\xDC' : ' ';
+    }
+    rows.push_back(row);
+  }
+  // Without the blank columns at both ends (the font leaves room beside every character).
+  auto blankColumn = [&](std::size_t x) {
+    return std::all_of(rows.begin(), rows.end(), [x](const std::string& r) { return r[x] == ' '; });
+  };
+  std::size_t first = 0, last = width;
+  while (first < last && blankColumn(first)) ++first;
+  while (last > first && blankColumn(last - 1)) --last;
+  for (std::string& row : rows) row = row.substr(first, last - first);
+  return rows;
+}
+
+void ShowNoPhonesScreen(pc::Host& host, const std::string& whyNoPhones,
+                        const std::string& whatToDo) {
+  pc::PowerOn(host);
+  pc::SetTextMode();
+  pc::HideTextCursor();
+  pc::SetTextColors(7, 0, 0);
+  pc::ClearScreen();
+  At(2, 22, "QUIBBLEX - the classroom quiz-show game");
+  At(3, 22, "---------------------------------------");
+
+  std::string why = whyNoPhones;
+  if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+  if (!why.empty() && why.back() != '.') why += '.';
+  std::vector<std::string> lines = Wrapped(why, 62);
+  if (!whatToDo.empty()) {
+    lines.push_back("");
+    for (const std::string& line : Wrapped(whatToDo, 62)) lines.push_back(line);
+  }
+  lines.push_back("");
+  for (const std::string& line :
+       Wrapped("The game goes on without phones: each team presses its own key on this keyboard.",
+               62)) {
+    lines.push_back(line);
+  }
+  lines.resize(std::min<std::size_t>(lines.size(), 13));
+  const int top = 6;
+  const int bottom = top + static_cast<int>(lines.size()) + 3;
+  pc::SetTextColors(0, 7, 0);
+  FrameWithHeading(top, 6, bottom, 74, "PHONES CANNOT JOIN");
+  for (std::size_t i = 0; i < lines.size(); ++i) At(top + 2 + static_cast<int>(i), 9, lines[i]);
+  pc::SetTextColors(7, 0, 0);
+  At(23, 22, "Press Enter to set up the teams.");
+  for (;;) {
+    const std::string key = pc::ReadKeyNoWait();
+    if (key == "\r") break;
+    if (key.empty()) host.Idle(pc::IdleReason::Key, pc::kForever);
+  }
+}
+
 void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
-                    const std::function<std::array<int, 4>()>& phonesPerTeam) {
+                    const std::function<std::array<int, game::kMaxTeams + 1>()>& phonesPerTeam) {
   pc::PowerOn(host);
   pc::SetTextMode();
   pc::HideTextCursor();
@@ -111,13 +237,13 @@ void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
   DrawModeratorLink(text, false);
 
   pc::SetTextColors(0, 7, 0);
-  Frame(5, 42, 21, 78);
-  At(6, 44, "PHONES AS BUZZERS");
-  At(8, 44, "Scan the code, or open:");
-  At(9, 46, text.page);
-  At(11, 44, "Room code:  " + text.code);
-  At(13, 44, "Phones joined:");
-  std::array<int, 4> shown = phonesPerTeam();
+  FrameWithHeading(5, kFrameLeft, 21, kFrameRight, "PHONES AS BUZZERS");
+  At(6, 44, "Scan the code, or open:");
+  At(7, 46, text.page);
+  DrawRoomCode(text.code);
+  pc::SetTextColors(0, 7, 0);
+  At(15, 44, "Phones joined:");
+  std::array<int, game::kMaxTeams + 1> shown = phonesPerTeam();
   DrawCounts(shown);
   pc::SetTextColors(7, 0, 0);
   At(23, 22, "Press Enter to set up the teams.");
@@ -134,7 +260,7 @@ void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
       moderatorShown = showModerator;
       DrawModeratorLink(text, moderatorShown);
     }
-    const std::array<int, 4> counts = phonesPerTeam();
+    const std::array<int, game::kMaxTeams + 1> counts = phonesPerTeam();
     if (counts != shown) {
       shown = counts;
       DrawCounts(shown);
@@ -144,4 +270,4 @@ void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
   pc::SetTextColors(7, 0, 0);
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

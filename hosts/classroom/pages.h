@@ -2,11 +2,11 @@
 #pragma once
 #include <string_view>
 
-namespace classroom {
+namespace hosts::classroom {
 
 // The team page: the room code, the team, then one big button.
 extern const std::string_view kTeamPage;
 // The moderator's page: the clue, the expected response, the order of the presses and the score.
 extern const std::string_view kModeratorPage;
 
-}  // namespace classroom
+}  // namespace hosts::classroom

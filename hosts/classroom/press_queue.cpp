@@ -1,7 +1,7 @@
 // The queue between the server's thread and the game's.
 #include "hosts/classroom/press_queue.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 void PressQueue::SetWake(std::function<void()> wake) {
   std::lock_guard<std::mutex> hold(lock_);
@@ -28,4 +28,4 @@ std::optional<int> PressQueue::Take() {
   return team;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

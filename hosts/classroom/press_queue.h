@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-namespace classroom {
+namespace hosts::classroom {
 
 class PressQueue {
  public:
@@ -26,4 +26,4 @@ class PressQueue {
   std::function<void()> wake_;
 };
 
-}  // namespace classroom
+}  // namespace hosts::classroom

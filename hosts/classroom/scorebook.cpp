@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-namespace classroom {
+namespace hosts::classroom {
 
 void Scorebook::Reset() { *this = Scorebook{}; }
 
@@ -63,7 +63,7 @@ std::string Scorebook::Answer(int team, int sign) {
     if (wagers_[team] < 0) return "give the wager first";
     amount = wagers_[team];
   }
-  Remember({team, scores_[team], clueNumber_, true});
+  Remember({team, scores_, clueNumber_, true});
   scores_[team] = std::clamp(scores_[team] + sign * amount, -kMaxScore, kMaxScore);
   scored_[team] = true;
   return "";
@@ -74,16 +74,25 @@ std::string Scorebook::SetScore(int team, long score) {
   if (score < -kMaxScore || score > kMaxScore) {
     return "a score is at most " + std::to_string(kMaxScore) + " either way";
   }
-  Remember({team, scores_[team], clueNumber_, false});
+  Remember({team, scores_, clueNumber_, false});
   scores_[team] = score;
   return "";
+}
+
+void Scorebook::NewGame() {
+  Remember({0, scores_, clueNumber_, false});
+  scores_.fill(0);
 }
 
 bool Scorebook::Undo() {
   if (undo_.empty()) return false;
   const Change change = undo_.back();
   undo_.pop_back();
-  scores_[change.team] = change.before;
+  if (change.team == 0) {
+    scores_ = change.before;
+    return true;
+  }
+  scores_[change.team] = change.before[change.team];
   if (change.scoredClue && change.clueNumber == clueNumber_) scored_[change.team] = false;
   return true;
 }
@@ -93,4 +102,4 @@ void Scorebook::Remember(const Change& change) {
   if (undo_.size() > kUndoDepth) undo_.pop_front();
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

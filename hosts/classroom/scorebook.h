@@ -8,11 +8,13 @@
 #include <deque>
 #include <string>
 
-namespace classroom {
+#include "app/gamestate.h"
+
+namespace hosts::classroom {
 
 class Scorebook {
  public:
-  static constexpr int kTeams = 3;
+  static constexpr int kTeams = game::kMaxTeams;
   // Scores and wagers stay within this, either way.
   static constexpr long kMaxScore = 999'999;
   // Undo reaches back this many changes.
@@ -31,7 +33,7 @@ class Scorebook {
   // No clue in play (the board, the round's start, the game over).
   void CloseClue();
 
-  // Team `team` (1-3) wagers `amount` on the Daily Double or the Final. "" when taken, else why
+  // Team `team` (1-kTeams) wagers `amount` on the Daily Double or the Final. "" when taken, else why
   // not (no wager on this clue, beyond the team's limit).
   std::string Wager(int team, long amount);
   // Team `team` answered right (adds the value or its wager) or wrong (takes it). "" when
@@ -40,6 +42,8 @@ class Scorebook {
   std::string Wrong(int team);
   // The moderator sets team `team`'s score by hand (a correction). "" or why not.
   std::string SetScore(int team, long score);
+  // A new game with the same teams (Play again): every score 0, in one step Undo takes back.
+  void NewGame();
   // Takes back the latest change still kept; false when there is none.
   bool Undo();
 
@@ -56,17 +60,22 @@ class Scorebook {
 
  private:
   struct Change {
-    int team;
-    long before;
+    int team;  // 0: every team's score (a new game)
+    std::array<long, kTeams + 1> before;
     long clueNumber;   // the clue it was made on
     bool scoredClue;   // a Right or Wrong: undoing it lets the team be scored again
   };
+  static constexpr std::array<long, kTeams + 1> NoWagers() {
+    std::array<long, kTeams + 1> none{};
+    none.fill(-1);
+    return none;
+  }
   static bool Valid(int team) { return team >= 1 && team <= kTeams; }
   std::string Answer(int team, int sign);
   void Remember(const Change& change);
 
   std::array<long, kTeams + 1> scores_{};
-  std::array<long, kTeams + 1> wagers_{-1, -1, -1, -1};
+  std::array<long, kTeams + 1> wagers_ = NoWagers();
   std::array<bool, kTeams + 1> scored_{};
   ClueKind clue_ = ClueKind::None;
   int value_ = 0;
@@ -75,4 +84,4 @@ class Scorebook {
   std::deque<Change> undo_;
 };
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -1,6 +1,7 @@
-// The server on Boost.Beast over Boost.Asio. Everything of the server lives on its one thread:
-// the game's thread only posts to it, and reads the phone counts kept in atomics and the scores
-// kept under a lock.
+// The server's transport, on Boost.Beast over Boost.Asio: the acceptors, the HTTP requests and
+// the phones' WebSockets. What a phone may say and what it is told is the room's; everything
+// of the server lives on its one thread: the game's thread only posts to it, and reads the
+// phone counts kept in atomics and the scores kept under a lock.
 #include "hosts/classroom/server.h"
 
 #include <algorithm>
@@ -11,21 +12,22 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <random>
-#include <set>
 #include <thread>
 
-#include "hosts/classroom/answer_book.h"
-#include "hosts/classroom/fair_order.h"
+#include "hosts/classroom/entry_limits.h"
+#include "hosts/classroom/flood_watch.h"
+#include "hosts/classroom/origin_check.h"
 #include "hosts/classroom/pages.h"
+#include "hosts/classroom/room.h"
 #include "hosts/classroom/room_rules.h"
-#include "hosts/classroom/scorebook.h"
 
-namespace classroom {
+namespace hosts::classroom {
 
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -36,16 +38,61 @@ using tcp = net::ip::tcp;
 namespace {
 
 constexpr std::size_t kMaxRequestHeaderBytes = 4096;
-constexpr auto kRequestTimeout = std::chrono::seconds(10);
 constexpr int kMaxPendingRequests = 128;
 constexpr std::size_t kMaxQueuedMessages = 32;  // a phone that stops reading is closed past this
 constexpr auto kPingEvery = std::chrono::milliseconds(1000);
-// A phone's clock is pinged every second until it has this many answers, then every fifth
-// second: idle phones wake the server a few times a second, not once a second each.
-constexpr int kSettlingPings = 10, kSettledPingRounds = 5;
 constexpr double kMessagesPerSecond = 20, kMessageBurst = 40;
-constexpr double kBuzzesPerSecond = 5, kBuzzBurst = 3;
-constexpr int kDroppedBeforeClose = 200;
+
+// The moderator's key is 80 bits: only each address's and device's own limits hold for it, so
+// that nobody's wrong keys can keep the teacher's phone out.
+CodeLimits KeyLimits() {
+  CodeLimits limits;
+  limits.budget = 1e12;
+  return limits;
+}
+
+std::chrono::milliseconds Ms(double ms) { return std::chrono::milliseconds(static_cast<long long>(ms)); }
+
+// The address a connection comes from, as the door counts it.
+PeerAddress PeerOf(const tcp::socket& socket) {
+  beast::error_code error;
+  const auto remote = socket.remote_endpoint(error);
+  if (error) return {"?", "?"};
+  const auto address = remote.address();
+  if (address.is_v4()) return PeerFromV4(address.to_v4().to_bytes());
+  return PeerFromV6(address.to_v6().to_bytes());
+}
+
+
+// What a team phone's upgrade asks for: "/ws?code=CODE" with "&rejoin=TOKEN" after a drop.
+struct JoinTarget {
+  std::string code;
+  std::string rejoin;
+};
+std::optional<JoinTarget> ParseJoinTarget(const std::string& target) {
+  const std::size_t question = target.find('?');
+  if (target.substr(0, question) != kTeamPath || question == std::string::npos) return std::nullopt;
+  JoinTarget join;
+  bool haveCode = false;
+  std::string_view query = std::string_view(target).substr(question + 1);
+  while (!query.empty()) {
+    const std::size_t amp = query.find('&');
+    const std::string_view pair = query.substr(0, amp);
+    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view name = pair.substr(0, equals);
+    const std::string_view value = pair.substr(equals + 1);
+    if (name == kCodeParameter && !haveCode) {
+      join.code = value;
+      haveCode = true;
+    } else if (name == kRejoinParameter && join.rejoin.empty()) {
+      join.rejoin = value;
+    }
+  }
+  if (!haveCode) return std::nullopt;
+  return join;
+}
 
 }  // namespace
 
@@ -57,24 +104,32 @@ struct Server::SharedScores {
   std::function<void()> changed;
 };
 
-// What the moderator's phone shows of the clue in play.
-struct ClueCard {
-  std::string kind = "none";  // "none", "plain", "dd" (a Daily Double) or "final"
-  std::string category;
-  int value = 0;
-  std::string clue;
-  std::string response;
-};
+struct Server::Impl : std::enable_shared_from_this<Server::Impl>, RoomLinks {
+  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, const EntryLimits& entry)
+      : shared(std::move(s)),
+        room(*this, q),
+        limits(entry),
+        codeGuard(entry.codes),
+        pendingPerDevice(entry.pendingPerAddress, entry.pendingPerDevice),
+        phonesPerDevice(entry.phonesPerAddress, entry.phonesPerDevice) {}
 
-struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
-  Impl(PressQueue& q, std::shared_ptr<SharedScores> s, std::vector<std::string> teacherFiles)
-      : presses(q), shared(std::move(s)), answers(std::move(teacherFiles)) {}
+  // The room tells the host of every change of the scores.
+  void Begin() {
+    room.scoresChanged = [shared = shared](const std::vector<TeamScore>& scores) {
+      std::function<void()> changed;
+      {
+        std::lock_guard<std::mutex> hold(shared->lock);
+        shared->scores = scores;
+        changed = shared->changed;
+      }
+      if (changed) changed();
+    };
+  }
 
   net::io_context io{1};
   std::optional<net::executor_work_guard<net::io_context::executor_type>> work;
   std::vector<std::unique_ptr<tcp::acceptor>> acceptors;
   std::thread thread;
-  PressQueue& presses;
   std::string code;
   std::string moderatorKey;
   unsigned short port = 0;
@@ -82,53 +137,37 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
   std::atomic<bool> running{false};
 
   // Server thread only.
-  WrongCodeLimit wrongCodes;
-  PressOrder order;
+  std::shared_ptr<SharedScores> shared;
+  Room room;
+  // The door: wrong codes and keys, pending requests and phones per address and device.
+  EntryLimits limits;
+  CodeGuard codeGuard;
+  CodeGuard wrongKeys{KeyLimits()};
+  DeviceCounts pendingPerDevice;
+  DeviceCounts phonesPerDevice;
   net::steady_timer releaseTimer{io};
   net::steady_timer pingTimer{io};
-  std::set<std::shared_ptr<PhoneSession>> phones;
+  std::map<int, std::shared_ptr<PhoneSession>> sessions;  // by id, team phones and moderators
   std::map<int, std::function<void()>> requestClosers;  // the requests still reading
+  std::map<int, PeerAddress> requestPeers;               // and where they come from
   int nextRequestId = 1;
   int pendingRequests = 0;
   int nextPhoneId = 1;
-  int pingRound = 0;
-  int teamCount = 0;
-  std::array<std::string, 4> teamKey;
-  std::array<std::string, 4> teamName;
 
-  // The moderator's side, server thread only.
-  std::shared_ptr<SharedScores> shared;
-  WrongCodeLimit wrongKeys;
-  std::map<int, std::shared_ptr<PhoneSession>> moderators;  // by id: the first joined first
-  Scorebook scorebook;
-  AnswerBook answers;
-  std::string boardName;
-  bool doubleValues = false;
-  ClueCard clue;
-  bool raceOpen = false;
-  std::vector<std::pair<int, double>> race;  // each team's first press: team, made (ms)
-  int named = 0;
-  // The team phones show the scores once a moderator's phone has joined to keep them.
-  bool scoring = false;
-
-  std::array<std::atomic<int>, 4> perTeam{};
+  std::array<std::atomic<int>, game::kMaxTeams + 1> perTeam{};
 
   double NowMs() const {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
   }
+  // RoomLinks
+  void Send(int phone, const std::string& message) override;
+  void Close(int phone, CloseWhy why) override;
+
   void Accept(tcp::acceptor& acceptor);
+  void MakeRoomForARequest();
+  int TeamSessions() const;
   void CountPhones();
-  std::string TeamsMessage() const;
-  bool TeamOffered(int team) const { return team >= 1 && team <= (teamCount > 0 ? teamCount : 3); }
-  void Broadcast(const std::string& message);
-  std::string ScoresMessage() const;
-  std::string ModeratorState() const;
-  // After a change: the moderators see it, and with `scores` every phone and the host too.
-  void Publish(bool scores);
-  void Heard(const game::GameEvent& event);
-  void Moderate(PhoneSession& moderator, const ModeratorMessage& message);
-  void Buzz(int phoneId, int team, double phoneMs);
   void ScheduleRelease();
   void Ping();
   void CloseAll();
@@ -138,14 +177,24 @@ struct Server::Impl : std::enable_shared_from_this<Server::Impl> {
 // One phone's WebSocket.
 class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
  public:
-  PhoneSession(std::shared_ptr<Server::Impl> server, tcp::socket socket, int id, bool moderator)
-      : server_(std::move(server)), ws_(std::move(socket)), id_(id), moderator_(moderator) {}
+  PhoneSession(std::shared_ptr<Server::Impl> server, tcp::socket socket, int id, bool moderator,
+               std::string rejoin, PeerAddress peer)
+      : server_(std::move(server)), ws_(std::move(socket)), peer_(std::move(peer)), id_(id),
+        moderator_(moderator), rejoin_(std::move(rejoin)) {
+    if (!moderator_) server_->phonesPerDevice.Add(peer_);
+  }
 
   void Start(http::request<http::empty_body> request) {
     request_ = std::move(request);
     auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
-    // A team phone answers the clock's pings every second; the moderator's phone may be quiet
-    // for a long while, so its connection is kept up by the WebSocket's own pings.
+    // A team phone answers the clock's pings (every other second at the least); the moderator's
+    // phone may be quiet for a long while, so the WebSocket's own pings ask after it, which the
+    // browser answers by itself. A phone heard nothing from for a while is gone: its place
+    // frees. (Without its own pings the WebSocket's idle time would run from the handshake,
+    // not from the last thing heard: team phones are watched at the clock's pings instead.)
+    timeouts.handshake_timeout = Ms(server_->limits.headerTimeoutMs);
+    timeouts.idle_timeout =
+        moderator_ ? Ms(server_->limits.silentPhoneMs) : websocket::stream_base::none();
     timeouts.keep_alive_pings = moderator_;
     ws_.set_option(timeouts);
     ws_.read_message_max(kMaxPhoneMessageBytes);
@@ -153,29 +202,35 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     ws_.async_accept(request_, [self = shared_from_this()](beast::error_code error) {
       if (error) return self->Drop();
       self->open_ = true;
+      self->lastHeardMs_ = self->server_->NowMs();
       if (self->moderator_) {
-        self->Send(self->server_->ModeratorState());
+        self->server_->room.ModeratorJoined(self->id_);
       } else {
-        self->Send(self->server_->TeamsMessage());
-        if (self->server_->scoring) self->Send(self->server_->ScoresMessage());
+        self->server_->room.TeamPhoneJoined(self->id_, self->rejoin_);
       }
-      self->Read();
+      self->server_->CountPhones();
+      if (!self->closing_) self->Read();
     });
   }
 
   void Send(std::string message) {
     if (!open_ || closing_) return;
-    // A phone that stops reading is cut off: its messages would only pile up.
-    if (outbox_.size() >= kMaxQueuedMessages) return Drop();
+    // A phone that stops reading is cut off: its messages would only pile up. (Not at once:
+    // the room may be telling every phone.)
+    if (outbox_.size() >= kMaxQueuedMessages) {
+      closing_ = true;
+      net::post(server_->io, [self = shared_from_this()] { self->Drop(); });
+      return;
+    }
     outbox_.push_back(std::move(message));
     if (!writing_) WriteNext();
   }
 
   // Ends the connection with a close frame saying why (after the message being written).
-  void Close(websocket::close_code why) {
+  void Close(websocket::close_reason why) {
     if (closing_) return;
     closing_ = true;
-    closeCode_ = why;
+    closeReason_ = why;
     outbox_.clear();
     if (!open_) return Drop();
     if (!writing_) SendClose();
@@ -189,18 +244,15 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     outbox_.clear();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
-    server_->order.Forget(id_);
-    server_->phones.erase(shared_from_this());
-    server_->moderators.erase(id_);
+    server_->room.PhoneLeft(id_);
+    if (!moderator_) server_->phonesPerDevice.Remove(peer_);
+    server_->sessions.erase(id_);
     server_->CountPhones();
   }
 
-  int Team() const { return team_; }
-  // The team does not play after all: the phone picks again.
-  void LeaveTeam() { team_ = 0; }
-  int Id() const { return id_; }
   bool Moderator() const { return moderator_; }
-  int Pongs() const { return pongs_; }
+  // A phone that has sent nothing, not even an answer to the clock's pings, for so long.
+  bool SilentFor(double ms, double nowMs) const { return open_ && nowMs - lastHeardMs_ > ms; }
 
  private:
   void Read() {
@@ -222,38 +274,15 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     in_.consume(in_.size());
     if (!ws_.got_text()) return Close(websocket::close_code::bad_payload);
     const double now = server_->NowMs();
+    lastHeardMs_ = now;
     if (!messages_.Take(now)) {
-      if (messages_.DroppedInARow() > kDroppedBeforeClose) Close(websocket::close_code::policy_error);
+      if (flood_.Dropped(now)) Close(websocket::close_code::policy_error);
       return;
     }
-    if (moderator_) {
-      // The moderator only scores: anything else closes its connection as a phone's would.
-      const auto message = ParseModeratorMessage(text);
-      if (!message) return Close(websocket::close_code::policy_error);
-      return server_->Moderate(*this, *message);
-    }
-    const auto message = ParsePhoneMessage(text);
-    if (!message) return Close(websocket::close_code::policy_error);
-    switch (message->kind) {
-      case PhoneMessage::Kind::Team:
-        if (!server_->TeamOffered(message->team)) {
-          Send(server_->TeamsMessage());
-          return;
-        }
-        team_ = message->team;
-        server_->CountPhones();
-        Send("{\"kind\":\"joined\",\"team\":" + std::to_string(team_) +
-             ",\"name\":" + JsonString(server_->teamName[team_]) + "}");
-        break;
-      case PhoneMessage::Kind::Buzz:
-        if (team_ == 0 || !buzzes_.Take(now)) return;
-        server_->Buzz(id_, team_, message->phoneMs);
-        Send("{\"kind\":\"sent\"}");
-        break;
-      case PhoneMessage::Kind::Pong:
-        ++pongs_;
-        server_->order.Clock(id_).AddExchange(message->serverMs, message->phoneMs, now);
-        break;
+    if (!server_->room.PhoneSays(id_, text, now)) return Close(websocket::close_code::policy_error);
+    if (!moderator_) {
+      server_->ScheduleRelease();
+      server_->CountPhones();
     }
   }
 
@@ -275,7 +304,7 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
     auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
     timeouts.handshake_timeout = std::chrono::seconds(1);
     ws_.set_option(timeouts);
-    ws_.async_close(closeCode_, [self = shared_from_this()](beast::error_code) { self->Drop(); });
+    ws_.async_close(closeReason_, [self = shared_from_this()](beast::error_code) { self->Drop(); });
   }
 
   std::shared_ptr<Server::Impl> server_;
@@ -283,14 +312,15 @@ class PhoneSession : public std::enable_shared_from_this<PhoneSession> {
   http::request<http::empty_body> request_;
   beast::flat_buffer in_;
   std::deque<std::string> outbox_;
-  websocket::close_code closeCode_ = websocket::close_code::normal;
+  websocket::close_reason closeReason_{websocket::close_code::normal};
   bool writing_ = false;
+  PeerAddress peer_;
   Throttle messages_{kMessagesPerSecond, kMessageBurst};
-  Throttle buzzes_{kBuzzesPerSecond, kBuzzBurst};
+  FloodWatch flood_;
+  double lastHeardMs_ = 0;
   int id_;
   bool moderator_;
-  int team_ = 0;
-  int pongs_ = 0;
+  std::string rejoin_;  // a rejoin token checked at the upgrade, or ""
   bool open_ = false;
   bool closing_ = false;
   bool dropped_ = false;
@@ -301,13 +331,18 @@ namespace {
 // One HTTP request: a page, or the WebSocket upgrade of a phone with the right room code.
 class Request : public std::enable_shared_from_this<Request> {
  public:
-  Request(std::shared_ptr<Server::Impl> server, tcp::socket socket)
-      : server_(std::move(server)), stream_(std::move(socket)), id_(server_->nextRequestId++) {
+  Request(std::shared_ptr<Server::Impl> server, tcp::socket socket, PeerAddress peer)
+      : server_(std::move(server)), stream_(std::move(socket)), peer_(std::move(peer)),
+        id_(server_->nextRequestId++) {
     ++server_->pendingRequests;
+    server_->pendingPerDevice.Add(peer_);
+    server_->requestPeers[id_] = peer_;
   }
   ~Request() {
     --server_->pendingRequests;
+    server_->pendingPerDevice.Remove(peer_);
     server_->requestClosers.erase(id_);
+    server_->requestPeers.erase(id_);
   }
 
   void Start() {
@@ -316,7 +351,8 @@ class Request : public std::enable_shared_from_this<Request> {
     };
     parser_.header_limit(kMaxRequestHeaderBytes);
     parser_.body_limit(0);
-    stream_.expires_after(kRequestTimeout);
+    // A request not fully sent soon is cut: half-sent requests cannot hold the door.
+    stream_.expires_after(Ms(server_->limits.headerTimeoutMs));
     http::async_read(stream_, buffer_, parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) {
                        if (error) return self->Shut();
@@ -335,64 +371,89 @@ class Request : public std::enable_shared_from_this<Request> {
     const std::string path = target.substr(0, target.find('?'));
     if (path == "/") return Reply(http::status::ok, "text/html; charset=utf-8", std::string(kTeamPage));
     // The moderator's page asks for the key itself when it joins; the page holds no secret.
-    if (path.rfind("/M/", 0) == 0 && path.size() <= 3 + kModeratorKeyLength) {
+    if (path.rfind(kModeratorPrefix, 0) == 0 && path.size() <= kModeratorPrefix.size() + kModeratorKeyLength) {
       return Reply(http::status::ok, "text/html; charset=utf-8", std::string(kModeratorPage));
     }
     Reply(http::status::not_found, "text/plain", "Not here.\n");
   }
 
   void Upgrade(const std::string& target) {
-    std::string address;
-    beast::error_code error;
-    const auto remote = stream_.socket().remote_endpoint(error);
-    if (!error) address = remote.address().to_string();
     const double now = server_->NowMs();
-    if (target.rfind("/M/", 0) == 0) return UpgradeModerator(target.substr(3), address, now);
-    if (target.rfind("/ws?code=", 0) != 0) {
-      return Reply(http::status::not_found, "text/plain", "Not here.\n");
+    if (!FromOwnPage()) {
+      return Reply(http::status::forbidden, "text/plain", "Only this game's own page may join.\n");
     }
-    if (!server_->wrongCodes.MayTry(address, now)) {
-      return Reply(http::status::too_many_requests, "text/plain", "Too many wrong codes: wait.\n");
+    if (target.rfind(kModeratorPrefix, 0) == 0) {
+      return UpgradeModerator(target.substr(kModeratorPrefix.size()), now);
     }
-    if (target.substr(9) != server_->code) {
-      server_->wrongCodes.Wrong(address, now);
-      return Reply(http::status::forbidden, "text/plain", "Wrong room code.\n");
+    const auto join = ParseJoinTarget(target);
+    if (!join) return Reply(http::status::not_found, "text/plain", "Not here.\n");
+    // Full first: it tells nothing of the code and costs no try.
+    if (server_->TeamSessions() >= kMaxPhones || !server_->phonesPerDevice.MayAdd(peer_)) {
+      return Refuse(kCloseFull);
     }
-    if (static_cast<int>(server_->phones.size()) >= kMaxPhones) {
-      return Reply(http::status::service_unavailable, "text/plain", "The room is full.\n");
+    // A phone that dropped comes back to its team with its token, whatever the code is now and
+    // however many wrong codes others sent (a token cannot be guessed).
+    const bool rejoin = !join->rejoin.empty() && server_->room.RejoinsATeam(join->rejoin);
+    if (!rejoin) {
+      if (const double waitMs = server_->codeGuard.WaitMs(peer_, now); waitMs > 0) {
+        return Refuse(kCloseWait, WaitSeconds(waitMs));
+      }
+      if (join->code != server_->code) {
+        server_->codeGuard.Wrong(peer_, now);
+        return Refuse(kCloseWrongCode);
+      }
     }
     stream_.expires_never();
-    auto phone = std::make_shared<PhoneSession>(server_, stream_.release_socket(),
-                                                server_->nextPhoneId++, false);
-    server_->phones.insert(phone);
+    const int id = server_->nextPhoneId++;
+    auto phone = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, false,
+                                                rejoin ? join->rejoin : "", peer_);
+    server_->sessions[id] = phone;
     server_->CountPhones();
     phone->Start(parser_.release());
   }
 
-  // The teacher's phone: the moderator's key, with the same limit on wrong ones as room codes.
-  void UpgradeModerator(const std::string& key, const std::string& address, double now) {
-    if (!server_->wrongKeys.MayTry(address, now)) {
-      return Reply(http::status::too_many_requests, "text/plain", "Too many wrong keys: wait.\n");
+  // The teacher's phone: the moderator's key, with the same limits per address and device on
+  // wrong ones as room codes.
+  void UpgradeModerator(const std::string& key, double now) {
+    if (const double waitMs = server_->wrongKeys.WaitMs(peer_, now); waitMs > 0) {
+      return Refuse(kCloseWait, WaitSeconds(waitMs));
     }
     if (!IsModeratorKey(key, server_->moderatorKey)) {
-      server_->wrongKeys.Wrong(address, now);
-      return Reply(http::status::forbidden, "text/plain", "Not the moderator's link.\n");
-    }
-    // One more than the most: the moderator's phone that joined first makes room.
-    if (static_cast<int>(server_->moderators.size()) >= kMaxModerators) {
-      const auto first = server_->moderators.begin()->second;
-      server_->moderators.erase(server_->moderators.begin());
-      first->Close(websocket::close_code::policy_error);
+      server_->wrongKeys.Wrong(peer_, now);
+      return Refuse(kCloseWrongCode);
     }
     stream_.expires_never();
     const int id = server_->nextPhoneId++;
-    auto moderator = std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, true);
-    server_->moderators[id] = moderator;
+    auto moderator =
+        std::make_shared<PhoneSession>(server_, stream_.release_socket(), id, true, "", peer_);
+    server_->sessions[id] = moderator;
     moderator->Start(parser_.release());
-    if (!server_->scoring) {
-      server_->scoring = true;
-      server_->Broadcast(server_->ScoresMessage());
-    }
+  }
+
+  // Whether the upgrade comes from this server's own page (see CheckOrigin).
+  bool FromOwnPage() {
+    const auto& request = parser_.get();
+    beast::error_code error;
+    const auto local = stream_.socket().local_endpoint(error);
+    if (error) return false;
+    const auto plain = [](const net::ip::address& address) {
+      if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        return net::ip::address(net::ip::make_address_v4(net::ip::v4_mapped, address.to_v6()));
+      }
+      return address;
+    };
+    const auto own = plain(local.address());
+    const auto isOwnAddress = [&](std::string_view text) {
+      beast::error_code bad;
+      const auto address = net::ip::make_address(std::string(text), bad);
+      return !bad && plain(address) == own;
+    };
+    const auto text = [&](http::field field) {
+      const auto value = request[field];
+      return std::string_view(value.data(), value.size());
+    };
+    return CheckOrigin(text(http::field::origin), text(http::field::host), local.port(),
+                       isOwnAddress) != OriginVerdict::Foreign;
   }
 
   void Reply(http::status status, const char* type, std::string body) {
@@ -412,14 +473,38 @@ class Request : public std::enable_shared_from_this<Request> {
                       });
   }
 
+  // " N": the whole seconds of a wait, rounded up.
+  static std::string WaitSeconds(double waitMs) {
+    return " " + std::to_string(static_cast<long long>(std::ceil(waitMs / 1000)));
+  }
+
+  // A WebSocket join refused: the handshake is accepted and the connection closed at once with
+  // a close frame that says why (a page cannot read the status of a refused handshake).
+  void Refuse(CloseWhy why, const std::string& detail = "") {
+    stream_.expires_never();  // the WebSocket's own timeouts from here on
+    refusing_.emplace(std::move(stream_));
+    auto timeouts = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    timeouts.handshake_timeout = Ms(server_->limits.headerTimeoutMs);
+    refusing_->set_option(timeouts);
+    refusing_->async_accept(parser_.get(), [self = shared_from_this(), why, detail](beast::error_code error) {
+      if (error) return self->Shut();
+      const websocket::close_reason reason(static_cast<websocket::close_code>(why.code),
+                                           std::string(why.reason) + detail);
+      self->refusing_->async_close(reason, [self](beast::error_code) { self->Shut(); });
+    });
+  }
+
   void Shut() {
     beast::error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    stream_.socket().close(ignored);
+    auto& socket = refusing_ ? beast::get_lowest_layer(*refusing_).socket() : stream_.socket();
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
   }
 
   std::shared_ptr<Server::Impl> server_;
   beast::tcp_stream stream_;
+  PeerAddress peer_;
+  std::optional<websocket::stream<beast::tcp_stream>> refusing_;
   beast::flat_buffer buffer_{kMaxRequestHeaderBytes};
   http::request_parser<http::empty_body> parser_;
   int id_;
@@ -427,68 +512,71 @@ class Request : public std::enable_shared_from_this<Request> {
 
 }  // namespace
 
+void Server::Impl::Send(int phone, const std::string& message) {
+  const auto found = sessions.find(phone);
+  if (found != sessions.end()) found->second->Send(message);
+}
+
+void Server::Impl::Close(int phone, CloseWhy why) {
+  const auto found = sessions.find(phone);
+  if (found == sessions.end()) return;
+  found->second->Close(websocket::close_reason(static_cast<websocket::close_code>(why.code), std::string(why.reason)));
+}
+
 void Server::Impl::Accept(tcp::acceptor& acceptor) {
   acceptor.async_accept([self = shared_from_this(), &acceptor](beast::error_code error,
                                                               tcp::socket socket) {
     if (error == net::error::operation_aborted || !acceptor.is_open()) return;
     if (!error) {
-      if (self->pendingRequests >= kMaxPendingRequests) {
+      // No address or device holds more than its share of the requests still being read.
+      PeerAddress peer = PeerOf(socket);
+      if (!self->pendingPerDevice.MayAdd(peer)) {
         beast::error_code ignored;
         socket.close(ignored);
       } else {
+        if (self->pendingRequests >= kMaxPendingRequests) self->MakeRoomForARequest();
         // Small messages go out at once, not gathered up for a while.
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<Request>(self, std::move(socket))->Start();
+        std::make_shared<Request>(self, std::move(socket), std::move(peer))->Start();
       }
     }
     self->Accept(acceptor);
   });
 }
 
+// Every place for a request is taken: the oldest request of the device that holds the most is
+// cut. However many devices send half-sent requests, a new one is read.
+void Server::Impl::MakeRoomForARequest() {
+  int victim = 0, most = 0;
+  for (const auto& [id, peer] : requestPeers) {
+    const int held = pendingPerDevice.OfDevice(peer);
+    if (held > most) {
+      most = held;
+      victim = id;
+    }
+  }
+  requestPeers.erase(victim);  // cut once, however long it takes to go
+  const auto found = requestClosers.find(victim);
+  if (found == requestClosers.end()) return;
+  const auto close = found->second;
+  close();
+}
+
+int Server::Impl::TeamSessions() const {
+  return static_cast<int>(std::count_if(sessions.begin(), sessions.end(),
+                                        [](const auto& entry) { return !entry.second->Moderator(); }));
+}
+
 void Server::Impl::CountPhones() {
-  std::array<int, 4> counts{};
-  for (const auto& phone : phones) ++counts[phone->Team()];
+  // A phone still shaking hands has no team yet.
+  std::array<int, game::kMaxTeams + 1> counts = room.PhonesPerTeam();
+  counts[0] += TeamSessions() - room.TeamPhones();
   for (int i = 0; i < 4; ++i) perTeam[i] = counts[i];
 }
 
-std::string Server::Impl::TeamsMessage() const {
-  std::string message = "{\"kind\":\"teams\",\"teams\":[";
-  for (int team = 1; team <= 3; ++team) {
-    if (!TeamOffered(team)) continue;
-    if (team > 1) message += ",";
-    message += "{\"team\":" + std::to_string(team) + ",\"name\":" + JsonString(teamName[team]) + "}";
-  }
-  return message + "]}";
-}
-
-void Server::Impl::Broadcast(const std::string& message) {
-  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    phone->Send(message);
-  }
-}
-
-void Server::Impl::Buzz(int phoneId, int team, double phoneMs) {
-  order.Add(phoneId, team, phoneMs, NowMs());
-  ScheduleRelease();
-}
-
 void Server::Impl::ScheduleRelease() {
-  for (const HeldPress& press : order.Release(NowMs())) {
-    // A team without a key (setup has not reached it) cannot buzz.
-    if (teamKey[press.team].empty()) continue;
-    presses.Put(press.team);
-    // The order of the race for the moderator: each team's first press after the clue showed.
-    const bool known = std::any_of(race.begin(), race.end(),
-                                   [&](const auto& entry) { return entry.first == press.team; });
-    if (raceOpen && !known) {
-      race.emplace_back(press.team, press.madeMs);
-      std::stable_sort(race.begin(), race.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
-      Publish(false);
-    }
-  }
-  const auto due = order.NextReleaseMs();
+  const auto due = room.ReleasePresses(NowMs());
   if (!due) return;
   releaseTimer.expires_at(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                       std::chrono::duration<double, std::milli>(*due)));
@@ -498,12 +586,13 @@ void Server::Impl::ScheduleRelease() {
 }
 
 void Server::Impl::Ping() {
-  char message[64];
-  std::snprintf(message, sizeof message, "{\"kind\":\"ping\",\"t\":%.1f}", NowMs());
-  ++pingRound;
-  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    if (phone->Pongs() < kSettlingPings || pingRound % kSettledPingRounds == 0) phone->Send(message);
+  const double now = NowMs();
+  // A team phone that stopped answering the clock's pings is gone (out of reach, asleep, or
+  // only holding a place): its place frees for another.
+  for (const auto& [id, session] : std::map(sessions)) {
+    if (!session->Moderator() && session->SilentFor(limits.silentPhoneMs, now)) session->Drop();
   }
+  room.Ping(now);
   pingTimer.expires_after(kPingEvery);
   pingTimer.async_wait([self = shared_from_this()](beast::error_code error) {
     if (!error) self->Ping();
@@ -517,193 +606,17 @@ void Server::Impl::CloseAll() {
   }
   releaseTimer.cancel();
   pingTimer.cancel();
-  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    phone->Close(websocket::close_code::going_away);
-  }
-  for (const auto& [id, moderator] : std::map(moderators)) {
-    moderator->Close(websocket::close_code::going_away);
+  for (const auto& [id, session] : std::map(sessions)) {
+    session->Close(websocket::close_reason(static_cast<websocket::close_code>(kCloseEnded.code), std::string(kCloseEnded.reason)));
   }
   auto closers = requestClosers;
   for (auto& [id, close] : closers) close();
 }
 
 void Server::Impl::CutAll() {
-  for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(phones.begin(), phones.end())) {
-    phone->Drop();
-  }
-  for (const auto& [id, moderator] : std::map(moderators)) moderator->Drop();
+  for (const auto& [id, session] : std::map(sessions)) session->Drop();
   auto closers = requestClosers;
   for (auto& [id, close] : closers) close();
-}
-
-namespace {
-
-// A banner of three lines of ten as one line of words.
-std::string BannerWords(const std::string& banner) {
-  std::string words;
-  bool blank = true;
-  for (char c : banner) {
-    if (c == ' ') {
-      blank = true;
-      continue;
-    }
-    if (blank && !words.empty()) words += ' ';
-    blank = false;
-    words += c;
-  }
-  return words;
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
-
-std::string Server::Impl::ScoresMessage() const {
-  std::string message = "{\"kind\":\"scores\",\"scores\":[";
-  for (int team = 1; team <= teamCount && team <= 3; ++team) {
-    if (team > 1) message += ",";
-    message += "{\"team\":" + std::to_string(team) + ",\"name\":" + JsonString(teamName[team]) +
-               ",\"score\":" + std::to_string(scorebook.Score(team)) + "}";
-  }
-  return message + "]}";
-}
-
-std::string Server::Impl::ModeratorState() const {
-  std::string m = "{\"kind\":\"state\",\"board\":" + JsonString(boardName) + ",\"round\":\"" +
-                  (boardName.empty() ? "" : doubleValues ? "double" : "single") + "\"";
-  m += ",\"clue\":{\"kind\":\"" + clue.kind + "\",\"category\":" + JsonString(clue.category) +
-       ",\"value\":" + std::to_string(clue.value) + ",\"clue\":" + JsonString(clue.clue) +
-       ",\"response\":" + JsonString(clue.response) + "}";
-  m += ",\"named\":" + std::to_string(named) + ",\"order\":[";
-  for (std::size_t i = 0; i < race.size(); ++i) {
-    char entry[64];
-    std::snprintf(entry, sizeof entry, "%s{\"team\":%d,\"gapMs\":%.0f}", i ? "," : "",
-                  race[i].first, race[i].second - race.front().second);
-    m += entry;
-  }
-  m += "],\"teams\":[";
-  for (int team = 1; team <= teamCount && team <= 3; ++team) {
-    if (team > 1) m += ",";
-    m += "{\"team\":" + std::to_string(team) + ",\"name\":" + JsonString(teamName[team]) +
-         ",\"score\":" + std::to_string(scorebook.Score(team)) +
-         ",\"wager\":" + std::to_string(scorebook.WagerOf(team)) +
-         ",\"maxWager\":" + std::to_string(scorebook.MaxWager(team)) +
-         ",\"scored\":" + (scorebook.Scored(team) ? "true" : "false") + "}";
-  }
-  return m + "],\"undo\":" + std::to_string(scorebook.UndoSteps()) + "}";
-}
-
-void Server::Impl::Publish(bool scores) {
-  // The host's copy first, so that whoever hears of a change from a phone finds it there too.
-  std::function<void()> changed;
-  if (scores) {
-    std::vector<TeamScore> now;
-    for (int team = 1; team <= teamCount && team <= 3; ++team) {
-      now.push_back({team, teamName[team], scorebook.Score(team)});
-    }
-    std::lock_guard<std::mutex> hold(shared->lock);
-    const bool same =
-        shared->scores.size() == now.size() &&
-        std::equal(now.begin(), now.end(), shared->scores.begin(), [](const auto& a, const auto& b) {
-          return a.team == b.team && a.name == b.name && a.score == b.score;
-        });
-    if (!same) {
-      shared->scores = std::move(now);
-      changed = shared->changed;
-    }
-  }
-  const std::string state = ModeratorState();
-  for (const auto& [id, moderator] : std::map(moderators)) moderator->Send(state);
-  if (scores && scoring) Broadcast(ScoresMessage());
-  if (changed) changed();
-}
-
-void Server::Impl::Heard(const game::GameEvent& event) {
-  switch (event.kind) {
-    case game::GameEvent::Kind::TeamKeyAsked:
-      // A new setup: a new game, a new scorebook.
-      if (event.team == 1) {
-        scorebook.Reset();
-        boardName.clear();
-        clue = ClueCard{};
-        race.clear();
-        raceOpen = false;
-        named = 0;
-      }
-      break;
-    case game::GameEvent::Kind::RoundStart:
-      boardName = event.board;
-      doubleValues = event.doubleValues;
-      clue = ClueCard{};
-      scorebook.CloseClue();
-      break;
-    case game::GameEvent::Kind::CellOpened:
-      clue.kind = event.dailyDouble ? "dd" : "plain";
-      clue.category = Trimmed(event.category);
-      clue.value = event.value;
-      clue.clue = BannerWords(event.text);
-      clue.response = answers.Response(boardName, event.column, event.row, event.text);
-      scorebook.OpenClue(event.value, event.dailyDouble, doubleValues ? 1000 : 500);
-      break;
-    case game::GameEvent::Kind::AnswerShown:
-      raceOpen = true;
-      race.clear();
-      named = 0;
-      return Publish(false);
-    case game::GameEvent::Kind::Final:
-      clue = ClueCard{};
-      clue.kind = "final";
-      clue.category = "FINAL";
-      clue.clue = BannerWords(event.text);
-      clue.response = answers.FinalResponse(boardName, event.text);
-      scorebook.OpenFinal();
-      break;
-    case game::GameEvent::Kind::GameOver:
-      clue = ClueCard{};
-      scorebook.CloseClue();
-      break;
-    default:
-      return;
-  }
-  raceOpen = false;
-  race.clear();
-  named = 0;
-  Publish(true);
-}
-
-void Server::Impl::Moderate(PhoneSession& moderator, const ModeratorMessage& message) {
-  std::string refused;
-  switch (message.kind) {
-    case ModeratorMessage::Kind::Right:
-    case ModeratorMessage::Kind::Wrong:
-    case ModeratorMessage::Kind::Wager:
-    case ModeratorMessage::Kind::Score:
-      if (message.team > std::max(teamCount, 0)) {
-        refused = "team " + std::to_string(message.team) + " does not play";
-        break;
-      }
-      if (message.kind == ModeratorMessage::Kind::Right) refused = scorebook.Right(message.team);
-      if (message.kind == ModeratorMessage::Kind::Wrong) refused = scorebook.Wrong(message.team);
-      if (message.kind == ModeratorMessage::Kind::Wager) {
-        refused = scorebook.Wager(message.team, message.amount);
-      }
-      if (message.kind == ModeratorMessage::Kind::Score) {
-        refused = scorebook.SetScore(message.team, message.amount);
-      }
-      break;
-    case ModeratorMessage::Kind::Undo:
-      if (!scorebook.Undo()) refused = "nothing to undo";
-      break;
-  }
-  if (!refused.empty()) {
-    moderator.Send("{\"kind\":\"note\",\"text\":" + JsonString(refused) + "}");
-    return;
-  }
-  Publish(message.kind != ModeratorMessage::Kind::Wager);
 }
 
 std::string ModeratorLink(const std::string& page, const std::string& key) {
@@ -717,7 +630,8 @@ Server::~Server() { Stop(); }
 
 std::string Server::Start(const ServerOptions& options) {
   Stop();
-  impl_ = std::make_shared<Impl>(presses_, shared_, options.teacherBoardFiles);
+  impl_ = std::make_shared<Impl>(presses_, shared_, options.limits);
+  impl_->Begin();
   Impl& s = *impl_;
   if (options.roomCode.empty()) {
     std::random_device seed;
@@ -728,37 +642,56 @@ std::string Server::Start(const ServerOptions& options) {
   }
   s.moderatorKey = options.moderatorKey.empty() ? MakeModeratorKey() : options.moderatorKey;
 
-  std::string firstError;
+  // Every address asked for must listen: a port held on one family by another program would
+  // send the phones of that family to it. Only a family this computer lacks is left out.
+  std::string failure;
+  std::string lacking;
+  std::vector<std::string> taken;  // "IPv4", "IPv6": where another program holds the port
   unsigned short port = options.port;
   for (const std::string& text : options.addresses) {
     beast::error_code error;
     const auto address = net::ip::make_address(text, error);
     if (error) {
-      if (firstError.empty()) firstError = "'" + text + "' is not an address";
+      if (failure.empty()) failure = "'" + text + "' is not an address";
       continue;
     }
     auto acceptor = std::make_unique<tcp::acceptor>(s.io);
     const tcp::endpoint endpoint(address, port);
     acceptor->open(endpoint.protocol(), error);
+    if (error == net::error::address_family_not_supported) {
+      if (lacking.empty()) lacking = "this computer cannot listen on " + text;
+      continue;
+    }
     if (!error && address.is_v6()) acceptor->set_option(net::ip::v6_only(true), error);
     if (!error) acceptor->set_option(net::socket_base::reuse_address(true), error);
     if (!error) acceptor->bind(endpoint, error);
     if (!error) acceptor->listen(net::socket_base::max_listen_connections, error);
-    if (error) {
-      if (firstError.empty()) {
-        firstError = error == net::error::address_in_use
-                         ? "port " + std::to_string(port) + " is taken by another program"
-                         : error.message();
-      }
+    const std::string portText = "port " + std::to_string(port);
+    if (error == net::error::address_in_use) {
+      const std::string family = address.is_v6() ? "IPv6" : "IPv4";
+      if (std::find(taken.begin(), taken.end(), family) == taken.end()) taken.push_back(family);
       continue;
     }
+    if (error && failure.empty()) {
+      failure = error == net::error::access_denied
+                    ? portText + " is not open to this program (ports below 1024 need the "
+                                 "administrator)"
+                    : "cannot listen on " + text + " " + portText + ": " + error.message();
+    }
+    if (error) continue;
     port = acceptor->local_endpoint().port();  // a port 0 asked for is now the same for all
     s.acceptors.push_back(std::move(acceptor));
   }
-  if (s.acceptors.empty()) {
+  if (!taken.empty()) {
+    failure = "port " + std::to_string(port) + " is taken by another program on " + taken[0] +
+              (taken.size() > 1 ? " and " + taken[1] : "") + " (another copy of QUIBBLEX?)";
+  }
+  if (failure.empty() && s.acceptors.empty()) {
+    failure = lacking.empty() ? "no address to listen on" : lacking;
+  }
+  if (!failure.empty()) {
     impl_.reset();
-    return "no phones this time: the classroom network cannot start (" +
-           (firstError.empty() ? std::string("no address to listen on") : firstError) + ")";
+    return failure;
   }
   s.port = port;
   for (auto& acceptor : s.acceptors) s.Accept(*acceptor);
@@ -798,6 +731,13 @@ void Server::Stop() {
   shared_->scores.clear();
 }
 
+void Server::CutPhones() {
+  if (!impl_) return;
+  net::post(impl_->io, [s = impl_] {
+    for (const auto& [id, session] : std::map(s->sessions)) session->Drop();
+  });
+}
+
 bool Server::Running() const { return impl_ && impl_->running; }
 
 const std::string& Server::RoomCode() const {
@@ -815,40 +755,27 @@ unsigned short Server::Port() const { return impl_ ? impl_->port : 0; }
 void Server::SetTeamCount(int count) {
   if (!impl_) return;
   net::post(impl_->io, [s = impl_, count] {
-    s->teamCount = count;
-    for (const auto& phone : s->phones) {
-      if (!s->TeamOffered(phone->Team())) phone->LeaveTeam();
-    }
+    s->room.SetTeamCount(count);
     s->CountPhones();
-    s->Broadcast(s->TeamsMessage());
-    s->Publish(true);
   });
 }
 
-void Server::SetTeam(int team, const std::string& key, const std::string& name) {
-  if (!impl_ || team < 1 || team > 3) return;
-  net::post(impl_->io, [s = impl_, team, key, name] {
-    s->teamKey[team] = key;
-    s->teamName[team] = name;
-    s->Broadcast(s->TeamsMessage());
-    s->Publish(true);
-  });
+void Server::SetTeam(int team, const std::string& name) {
+  if (!impl_) return;
+  net::post(impl_->io, [s = impl_, team, name] { s->room.SetTeam(team, name); });
 }
 
 void Server::TeamNamed(int team) {
   if (!impl_) return;
-  net::post(impl_->io, [s = impl_, team] {
-    for (const auto& phone : std::vector<std::shared_ptr<PhoneSession>>(s->phones.begin(), s->phones.end())) {
-      if (phone->Team() == team) phone->Send("{\"kind\":\"first\"}");
-    }
-    s->named = team;
-    s->Publish(false);
-  });
+  game::GameEvent named;
+  named.kind = game::GameEvent::Kind::TeamNamed;
+  named.team = team;
+  Heard(named);
 }
 
 void Server::Heard(const game::GameEvent& event) {
   if (!impl_) return;
-  net::post(impl_->io, [s = impl_, event] { s->Heard(event); });
+  net::post(impl_->io, [s = impl_, event] { s->room.Heard(event); });
 }
 
 std::vector<TeamScore> Server::Scores() const {
@@ -861,12 +788,12 @@ void Server::OnScoresChanged(std::function<void()> changed) {
   shared_->changed = std::move(changed);
 }
 
-std::array<int, 4> Server::PhonesPerTeam() const {
-  std::array<int, 4> counts{};
+std::array<int, game::kMaxTeams + 1> Server::PhonesPerTeam() const {
+  std::array<int, game::kMaxTeams + 1> counts{};
   if (impl_) {
     for (int i = 0; i < 4; ++i) counts[i] = impl_->perTeam[i];
   }
   return counts;
 }
 
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -11,10 +11,10 @@
 
 #ifdef QUIBBLEX_CLASSROOM
 #include "app/events.h"
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/game_bridge.h"
 #include "hosts/classroom/join_screen.h"
 #include "hosts/classroom/local_address.h"
+#include "hosts/classroom/open_room.h"
 #include "hosts/classroom/server.h"
 #include "pc/machine.h"
 
@@ -31,32 +31,34 @@ void ShowScoresInSideBars(hosts::desktop::SdlHost& host, const Scores& scores) {
   host.SetSideBarLines(hosts::TeamScoreLines(teams));
 }
 
+// Phones cannot join: the window says why before the setup (a teacher who started the game
+// from the desktop's menu sees no terminal), then the game runs as without --classroom.
+int RunWithoutPhones(hosts::desktop::SdlHost& host, const hosts::classroom::RoomOpening& room) {
+  try {
+    if (host.ColorGraphicsAvailable()) {
+      hosts::classroom::ShowNoPhonesScreen(host, room.whyNoPhones, room.whatToDo);
+    }
+  } catch (const pc::HostClosed&) {
+    return 0;  // the window was closed on that screen
+  }
+  return game::RunQuibblex(host);
+}
+
 }  // namespace
 
 int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOptions& gameOptions) {
 
-  classroom::PressQueue presses;
-  classroom::Server server(presses);
-  classroom::GameBridge bridge(server, presses);
+  hosts::classroom::PressQueue presses;
+  hosts::classroom::Server server(presses);
+  hosts::classroom::GameBridge bridge(server, presses);
   presses.SetWake([] { hosts::desktop::SdlHost::WakeFromAnyThread(); });
-  classroom::ServerOptions options;
+  hosts::classroom::ServerOptions options;
   options.port = static_cast<unsigned short>(gameOptions.classroomPort);
-  options.teacherBoardFiles = classroom::TeacherBoardFilesOf(
-      {gameOptions.boardsFolder, !gameOptions.boardsFolder.empty(), gameOptions.boardFiles});
-  const std::string failure = server.Start(options);
-  if (!failure.empty()) {
-    std::cerr << "quibblex: " << failure << std::endl;
-    return game::RunQuibblex(host);
-  }
-  std::string address = classroom::LocalNetworkAddress();
-  if (address.empty()) address = "127.0.0.1";
-  const std::string page = classroom::PageAddress(address, server.Port());
-  const classroom::JoinScreenText join{page, server.RoomCode(),
-                                       classroom::ModeratorLink(page, server.ModeratorKey())};
-  std::cerr << "quibblex: phones as buzzers: open " << join.page << " and enter the room code "
-            << join.code << std::endl;
-  std::cerr << "quibblex: the moderator's phone (teacher only, keep it private): open "
-            << join.moderator << std::endl;
+  const hosts::classroom::RoomOpening room =
+      hosts::classroom::OpenRoom(server, options, hosts::classroom::NetworkInterfaceAddresses());
+  for (const std::string& line : room.terminalLines) std::cerr << "quibblex: " << line << std::endl;
+  if (!room.whyNoPhones.empty()) return RunWithoutPhones(host, room);
+  const hosts::classroom::JoinScreenText& join = room.join;
   host.SetWindowTitle("QUIBBLEX - phones: " + join.page + " - room code " + join.code);
   host.SetExtraInput([&bridge] { bridge.DeliverPresses(pc::M().keyboard); });
   hosts::AddGameEventListener(&bridge);
@@ -67,7 +69,7 @@ int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOpti
   try {
     // Without a display no key can come to leave it: the game says what is missing instead.
     if (host.ColorGraphicsAvailable()) {
-      classroom::ShowJoinScreen(host, join, [&server] { return server.PhonesPerTeam(); });
+      hosts::classroom::ShowJoinScreen(host, join, [&server] { return server.PhonesPerTeam(); });
     }
     status = game::RunQuibblex(host);
   } catch (const pc::HostClosed&) {

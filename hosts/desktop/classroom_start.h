@@ -6,7 +6,8 @@
 #include "hosts/desktop/sdl_host.h"
 
 // Runs the whole game on `host` with phones on the port of `options` and returns its exit
-// status (the boards of `options` give the moderator's phone its responses). When the server
-// cannot start, one line on the terminal says so and the game runs without phones, as it does
-// without --classroom. Nothing of the phones is kept when the game ends.
+// status. When phones cannot
+// join (no network, the port taken, the server cannot start), the window and the terminal say
+// why, and after Enter the game runs without phones, as it does without --classroom. Nothing of
+// the phones is kept when the game ends.
 int RunQuibblexWithClassroom(hosts::desktop::SdlHost& host, const game::GameOptions& options);

@@ -42,6 +42,8 @@ std::string EventLine(const game::GameEvent& event, long tick) {
     case game::GameEvent::Kind::Final:
       field("text", QuoteText(event.text));
       break;
+    case game::GameEvent::Kind::BuzzInOpen:
+    case game::GameEvent::Kind::BuzzInClosed:
     case game::GameEvent::Kind::GameOver:
       break;
   }

@@ -181,6 +181,9 @@ TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftO
   EXPECT_EQ(game::BoardLibraryReadPosition(), game::kGlyphIndexEntries + 7 * 10);
   EXPECT_EQ(game::game.board.categoryNames[1], "ZETA      ");
   EXPECT_EQ(game::game.board.dailyDoubleColumn, 5);
+  // Its expected responses come with it, for the game's events (column 3, row 4: "34").
+  EXPECT_EQ(game::BuiltBoardResponses().clues[2][3], "What is 34?");
+  EXPECT_EQ(game::BuiltBoardResponses().final, "What is the end?");
   EXPECT_EQ(game::BoardRecordText(9),
             boardsource::BuildBoardRecord(boardsource::ParseBoardSource(
                 BoardText("zeta", "ZETA"), "z", "",
@@ -190,6 +193,12 @@ TEST_F(TeacherBoardsTest, GoodBoardsFollowTheEightSortedByNameAndBadOnesAreLeftO
   game::game.chosenBoard = 8;
   game::BuildBoard();
   EXPECT_EQ(game::game.board.categoryNames[1], "ALPHA     ");
+  EXPECT_EQ(game::BuiltBoardResponses().clues[0][0], "What is 11?");
+  // A built-in board's responses are built into the program.
+  game::RewindBoardLibrary();
+  game::game.chosenBoard = 0;
+  game::BuildBoard();
+  EXPECT_EQ(game::BuiltBoardResponses().clues[0][0], "What is Mars?");
 
   // A new set replaces the old one; no files leave the eight alone.
   game::LoadTeacherBoards({Path("boards/2.board")});

@@ -59,8 +59,8 @@ TEST(GameEvents, DailyDoubleTurnFromSetupToTheTeamNamedWithRisingTicks) {
             Joined(kThreeTeamsSetUp,
                    {"round board=\"Sample\" values=single",
                     "cell column=6 row=4 value=400 daily-double=yes",
-                    "answer column=6 row=4 text=\"" + answer + "\"",
-                    "team-named team=1 name=\"ALPHA\""}));
+                    "answer column=6 row=4 text=\"" + answer + "\"", "buzz-in-open",
+                    "buzz-in-closed", "team-named team=1 name=\"ALPHA\""}));
   for (std::size_t i = 1; i < events.size(); ++i) {
     EXPECT_LE(events[i - 1].tick, events[i].tick) << events[i].rest;
   }
@@ -73,14 +73,16 @@ TEST(GameEvents, DoubleRoundValuesAndAPlainCell) {
       kEventsOption);
   ASSERT_EQ(run.exitStatus, 0) << run.summary << run.errors;
   const auto texts = EventTexts(Events(run));
-  ASSERT_EQ(texts.size(), kThreeTeamsSetUp.size() + 6) << run.RawFile("events.txt");
+  ASSERT_EQ(texts.size(), kThreeTeamsSetUp.size() + 8) << run.RawFile("events.txt");
   const std::vector<std::string> play(texts.begin() + kThreeTeamsSetUp.size(), texts.end());
   EXPECT_EQ(play[0], "round board=\"Sample\" values=single");
   EXPECT_EQ(play[1], "game-over");
   EXPECT_EQ(play[2], "round board=\"Sample\" values=double");
   EXPECT_EQ(play[3], "cell column=1 row=1 value=200 daily-double=no");
   EXPECT_EQ(play[4].rfind("answer column=1 row=1 text=\"", 0), 0u) << play[4];
-  EXPECT_EQ(play[5], "team-named team=2 name=\"BETA\"");
+  EXPECT_EQ(play[5], "buzz-in-open");
+  EXPECT_EQ(play[6], "buzz-in-closed");
+  EXPECT_EQ(play[7], "team-named team=2 name=\"BETA\"");
 }
 
 TEST(GameEvents, EveryFinalAndEveryGameOverMenu) {
@@ -96,15 +98,19 @@ TEST(GameEvents, EveryFinalAndEveryGameOverMenu) {
                                             "game-over"}));
 }
 
-// A space or a key that is not a team's names no team.
+// A space or a key that is not a team's names no team; the buzz-in still opens and closes.
 TEST(GameEvents, NoTeamNamedWhenTheSpaceEndsTheBuzzIn) {
   const ScriptRun run = RunScriptText(
       "events_space", std::string(gametest::kSetupThreeTeams) + "key enter\nkey enter\nkey space\nkey f4\n",
       kEventsOption);
   ASSERT_EQ(run.exitStatus, 0) << run.summary << run.errors;
-  for (const std::string& text : EventTexts(Events(run))) {
+  const auto texts = EventTexts(Events(run));
+  for (const std::string& text : texts) {
     EXPECT_EQ(text.rfind("team-named", 0), std::string::npos) << text;
   }
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
+            (std::vector<std::string>{"buzz-in-open", "buzz-in-closed"}));
 }
 
 // Every file of the run (screens, states, the sound log) and its summary line are the same

@@ -1,7 +1,7 @@
 // The board compiler: reads the eight board sources named on its command line (the build's one
 // list of built-in boards) and the glyph sheet list, and writes the built-in board store (the
-// boards' names, the glyph index, then the eight boards reversed in seven pieces each) as a
-// C++ source. A board that cannot be laid out stops the build with every fault of its file,
+// boards' names, the glyph index, then the eight boards reversed in seven pieces each) and the
+// boards' expected responses as a C++ source. A board that cannot be laid out stops the build with every fault of its file,
 // each with the file, line and reason.
 #include <array>
 #include <fstream>
@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     const boardsource::BigLetters bigLetters = boardsource::BigLettersOf(glyphIndex);
     std::array<std::string, boardsource::kBoardCount> names;
     std::array<std::string, boardsource::kBoardCount> records;
+    std::array<boardsource::BoardSource, boardsource::kBoardCount> boards;
     bool faulty = false;
     for (int b = 0; b < boardsource::kBoardCount; ++b) {
       const std::string name = argv[4 + b];
@@ -36,9 +37,10 @@ int main(int argc, char** argv) {
       for (const auto& error : check.errors) std::cerr << "error: " << error.what() << "\n";
       faulty = faulty || !check.errors.empty();
       if (check.errors.empty()) records[b] = boardsource::BuildBoardRecord(check.board);
+      boards[b] = check.board;
     }
     if (faulty) return 1;
-    const std::string source = boardc::GenerateStoreSource(glyphIndex, names, records);
+    const std::string source = boardc::GenerateStoreSource(glyphIndex, names, records, boards);
     const std::string temporaryPath = outputPath + ".new";
     {
       std::ofstream out(temporaryPath, std::ios::binary | std::ios::trunc);

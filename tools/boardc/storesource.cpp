@@ -22,7 +22,8 @@ std::string CppLiteral(const std::string& text) {
 
 std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntries>& glyphIndex,
                                 const std::array<std::string, kBoardCount>& names,
-                                const std::array<std::string, kBoardCount>& records) {
+                                const std::array<std::string, kBoardCount>& records,
+                                const std::array<BoardSource, kBoardCount>& boards) {
   std::ostringstream out;
   out << "// The built-in board store, written by the board compiler from board/boards/ and\n"
          "// assets/glyphsheets.txt. Do not edit: edit the board sources instead.\n"
@@ -54,7 +55,20 @@ std::string GenerateStoreSource(const std::array<std::int16_t, kGlyphIndexEntrie
   }
   out << "    }},\n"
          "};\n\n"
-         "}  // namespace game\n";
+         "const std::array<BoardResponses, kBoardCount> kBuiltInBoardResponses = {{\n";
+  for (int b = 0; b < kBoardCount; ++b) {
+    out << "    // " << names[b] << "\n    {{{\n";
+    for (const Category& category : boards[b].categories) {
+      out << "        {{";
+      for (int row = 0; row < kClueCount; ++row) {
+        out << (row ? ", " : "") << CppLiteral(category.clues[row].response);
+      }
+      out << "}},\n";
+    }
+    out << "    }}, " << CppLiteral(boards[b].finalClue.response) << "},\n";
+  }
+  out << "}};\n";
+  out << "\n}  // namespace game\n";
   return out.str();
 }
 

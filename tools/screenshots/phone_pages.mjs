@@ -22,7 +22,7 @@ if (!hostProgram || !outdirArgument) {
 }
 const outdir = path.resolve(outdirArgument);
 fs.mkdirSync(outdir, { recursive: true });
-const code = "4711";
+const code = "471100";
 // Polls `fn` in the page (several phones share one browser, some of them in the background).
 async function until(page, fn, timeoutMs = 5000) {
   const end = Date.now() + timeoutMs;
@@ -71,14 +71,18 @@ try {
   await until(buzzer, () => document.getElementById("buzz").textContent === "BETA");
   await game.command("keys enter");  // the first board
   await game.command("keys enter");  // the first cell
-  const delivered = game.command("phones");
+  // Team 1 presses too, a moment later, in the same buzz-in (its phone in the background: a
+  // press there is the button's own event, since a tap on a page in the background ends Chromium).
+  const second = phones[0];
+  await until(buzzer, () => document.getElementById("buzz").classList.contains("ready"));
   await buzzer.raw.tap("#buzz");
-  await delivered;
+  await second.evaluate(() => document.getElementById("buzz").dispatchEvent(
+    new PointerEvent("pointerdown", { bubbles: true, cancelable: true })));
+  // Both presses in the order before the game takes the first (later ones no longer count).
+  await until(moderator, () => document.getElementById("order").textContent.includes("ALPHA"));
+  await game.command("phones");
   await until(buzzer, () => !document.getElementById("first").classList.contains("hidden"));
   await buzzer.raw.screenshot({ path: path.join(outdir, "phone_buzz.png") });
-  const second = phones[0];  // team 1 presses too, a moment later
-  await second.raw.bringToFront();
-  await second.raw.tap("#buzz");
   await moderator.raw.bringToFront();
   await until(moderator, () => document.querySelector('[data-team="2"]')?.classList.contains("named") &&
                                document.getElementById("order").textContent.includes("ALPHA"));

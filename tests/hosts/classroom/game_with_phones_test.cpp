@@ -21,11 +21,12 @@
 #include "hosts/classroom/server.h"
 #include "hosts/script/headless_host.h"
 #include "hosts/script/screen_text.h"
+#include "pc/codepage.h"
 #include "pc/keyboard.h"
 #include "pc/machine.h"
 #include "tests/hosts/classroom/phone_client.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 using classroom_test::Phone;
@@ -196,6 +197,50 @@ TEST_F(GameWithPhones, APhoneOfATeamThatDoesNotPlayCannotBuzz) {
   EXPECT_EQ(NamedTeam(recorder_.events), 1);
 }
 
+// The bridge on the game's thread: a queued press becomes a key only in the buzz-in, and only the
+// first one (it ends the wait); a press queued as the wait ended goes nowhere.
+TEST(GameBridge, AQueuedPressIsAKeyOnlyInTheBuzzInAndOnlyTheFirst) {
+  PressQueue presses;
+  Server server(presses);  // not started: it hears nothing
+  GameBridge bridge(server, presses);
+  auto tell = [&](game::GameEvent::Kind kind, int team = 0, const std::string& key = "") {
+    game::GameEvent event;
+    event.kind = kind;
+    event.team = team;
+    event.key = key;
+    bridge.OnGameEvent(event);
+  };
+  tell(game::GameEvent::Kind::TeamSet, 1, "Q");
+  tell(game::GameEvent::Kind::TeamSet, 2, "Y");
+  struct Step {
+    const char* what;
+    std::vector<game::GameEvent::Kind> events;
+    std::vector<int> queued;
+    int keys;
+  };
+  using K = game::GameEvent::Kind;
+  for (const Step& step : std::vector<Step>{
+           {"before any buzz-in", {}, {1, 2}, 0},
+           {"in the buzz-in", {K::BuzzInOpen}, {2, 1, 2}, 1},
+           {"still open, a key given", {}, {1}, 0},
+           {"after it", {K::BuzzInClosed}, {1}, 0},
+           {"the next buzz-in", {K::BuzzInOpen}, {1}, 1},
+           {"queued as it ended", {K::BuzzInClosed}, {2}, 0},
+       }) {
+    for (K kind : step.events) tell(kind);
+    for (int team : step.queued) presses.Put(team);
+    pc::Keyboard keyboard;
+    EXPECT_EQ(bridge.DeliverPresses(keyboard), step.keys) << step.what;
+    int typed = 0;
+    while (keyboard.Waiting()) {
+      keyboard.Pop();
+      ++typed;
+    }
+    EXPECT_EQ(typed, step.keys) << step.what;
+    EXPECT_FALSE(presses.Take()) << step.what << ": the queue is emptied";
+  }
+}
+
 TEST(TeamKeys, APhonesPressTypesWhatTheKeyboardsKeyTypes) {
   struct Case {
     std::string key;
@@ -222,9 +267,9 @@ TEST(TeamKeys, APhonesPressTypesWhatTheKeyboardsKeyTypes) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 // The join screen on the headless host: the address, the room code, the QR code, the phones per
@@ -265,7 +310,17 @@ TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
     return false;
   };
   EXPECT_TRUE(holds(first, "http://192.0.2.10:8700"));
-  EXPECT_TRUE(holds(first, "Room code:  0815"));
+  EXPECT_TRUE(holds(first, "Room code:"));
+  // The code in big letters below it: four rows of half blocks, the ink over at least three.
+  const auto big = BigTextRows("0815");
+  ASSERT_EQ(big.size(), 4u);
+  for (std::size_t i = 0; i < big.size(); ++i) {
+    std::string row;
+    for (const char c : big[i]) row += pc::Cp437ToUtf8(static_cast<std::uint8_t>(c));
+    EXPECT_NE(first[9 + i].find(row), std::string::npos) << first[9 + i];
+  }
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(big[i].find_first_not_of(' '), std::string::npos);
+  EXPECT_GE(big.front().size(), 4u * 6) << "each digit several columns wide";
   EXPECT_TRUE(holds(first, "No team yet: 1 phone"));
   EXPECT_TRUE(holds(first, "Team 2:  0 phones"));
   EXPECT_TRUE(holds(later, "Team 2:  2 phones"));
@@ -329,4 +384,4 @@ TEST(JoinScreen, QrRowsAreSquareWithTheirQuietZone) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

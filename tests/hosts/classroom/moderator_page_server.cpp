@@ -5,6 +5,7 @@
 //   cell C R [dd]      cell C, R of Sample opens (a Daily Double with "dd"), its clue shows
 //   named T            the game names team T
 //   final              the Final of Sample
+//   over               the game is over (the game-over menu: Play again or the end)
 //   quit               stop (so does the end of the input)
 // Teams 1-3 are ALPHA, BETA and GAMMA. Every change of the scores the host would see is printed
 // as "scores A B C". Bounded: it stops by itself after two minutes.
@@ -17,19 +18,17 @@
 #include <thread>
 
 #include "app/events.h"
+#include "app/gamestate.h"
+#include "board/board.h"
 #include "board/boardstore.h"
-#include "board/source/boardsource.h"
-#include "hosts/classroom/answer_book.h"
 #include "hosts/classroom/server.h"
 
 namespace {
 
-boardsource::BoardSource SampleBoard() {
-  for (const classroom::BoardSourceText& source : classroom::kBuiltInBoardSources) {
-    if (source.name != "Sample") continue;
-    return boardsource::ParseBoardSource(
-        std::string(source.text), "Sample.board", "Sample",
-        boardsource::BigLettersOf(game::kBuiltInBoardStore.glyphIndex));
+// The built-in board Sample as the game builds it, with its responses.
+int SampleIndex() {
+  for (int index = 0; index < game::kBoardCount; ++index) {
+    if (std::string(game::kBuiltInBoardNames[index]) == "Sample") return index;
   }
   throw std::runtime_error("no Sample board built in");
 }
@@ -37,18 +36,20 @@ boardsource::BoardSource SampleBoard() {
 }  // namespace
 
 int main() {
-  const boardsource::BoardSource board = SampleBoard();
-  classroom::PressQueue presses;
-  classroom::Server server(presses);
+  const int sample = SampleIndex();
+  const game::BoardContents board = game::BoardContentsOfRecord(game::BoardRecordText(sample));
+  const game::BoardResponses& responses = game::kBuiltInBoardResponses[sample];
+  hosts::classroom::PressQueue presses;
+  hosts::classroom::Server server(presses);
   std::mutex printing;
   server.OnScoresChanged([&] {
     std::ostringstream line;
     line << "scores";
-    for (const classroom::TeamScore& team : server.Scores()) line << " " << team.score;
+    for (const hosts::classroom::TeamScore& team : server.Scores()) line << " " << team.score;
     std::lock_guard<std::mutex> hold(printing);
     std::cout << line.str() << std::endl;
   });
-  classroom::ServerOptions options;
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   const std::string failure = server.Start(options);
@@ -57,9 +58,9 @@ int main() {
     return 1;
   }
   server.SetTeamCount(3);
-  server.SetTeam(1, "A", "ALPHA");
-  server.SetTeam(2, "B", "BETA");
-  server.SetTeam(3, "C", "GAMMA");
+  server.SetTeam(1, "ALPHA");
+  server.SetTeam(2, "BETA");
+  server.SetTeam(3, "GAMMA");
   {
     std::lock_guard<std::mutex> hold(printing);
     std::cout << "ready " << server.Port() << " " << server.ModeratorKey() << " "
@@ -91,8 +92,9 @@ int main() {
       event.row = row;
       event.value = 100 * row;
       event.dailyDouble = dd == "dd";
-      event.category = board.categories[column - 1].name;
-      event.text = board.categories[column - 1].clues[row - 1].banner;
+      event.category = board.categoryNames[column];
+      event.text = board.answers[column][row];
+      event.response = responses.clues[column - 1][row - 1];
       server.Heard(event);
       event.kind = game::GameEvent::Kind::AnswerShown;
       server.Heard(event);
@@ -102,7 +104,11 @@ int main() {
       server.TeamNamed(team);
     } else if (command == "final") {
       event.kind = game::GameEvent::Kind::Final;
-      event.text = board.finalClue.banner;
+      event.text = board.finalAnswer;
+      event.response = responses.final;
+      server.Heard(event);
+    } else if (command == "over") {
+      event.kind = game::GameEvent::Kind::GameOver;
       server.Heard(event);
     } else if (command == "quit") {
       break;

@@ -1,8 +1,10 @@
 // The moderator's page in headless Chromium at a phone's size with a touch screen, against the
 // real classroom server on 127.0.0.1 with a scripted game (moderator_page_server): the board and
 // the clue with its response, Right and Wrong tapped, Undo, a score set by hand, a Daily
-// Double's wager and the Final's wagers; the scores the page shows, the host sees and a team
-// phone's page shows; big touch targets; nothing fetched from anywhere but the game's server.
+// Double's wager and the Final's wagers; New game at the game's end (every score to 0, undoable);
+// the scores the page shows, the host sees and a team phone's page shows; big touch targets;
+// nothing fetched from anywhere but the game's server; each reason the server gives for ending
+// the connection said on the page: a wrong link, another moderator's phone, the game's end.
 //
 //   node moderator_page_test.mjs SERVER_PROGRAM
 import { spawn } from "node:child_process";
@@ -13,6 +15,7 @@ import readline from "node:readline";
 
 import { check, fail, finish } from "../../support/harness.mjs";
 import { launchChromium } from "../web/browser.mjs";
+import { scriptedPhone } from "./game_with_phones.mjs";
 
 const program = process.argv[2];
 if (!program) {
@@ -69,6 +72,7 @@ try {
                             document.querySelectorAll(".team").length === 3),
         "the moderator's link joins and shows the three teams");
   check((await text(".team .name")) === "ALPHA", "with their names");
+  check((await text("#heading")) === "The game has not started yet.", "before the first round, it says so");
 
   tell("round");
   check(await waitFor(() => document.getElementById("board").textContent.includes("Sample, single")),
@@ -145,15 +149,55 @@ try {
                                    { timeout: 5000, polling: 20 }).then(() => true, () => false),
         "and every change of it");
 
+  // The game is over: New game sets every score to 0, and Undo takes it back.
+  tell("over");
+  const offered = await waitFor(() => document.getElementById("heading").textContent === "The game is over." &&
+                                      !document.getElementById("newGame").classList.contains("hidden"));
+  check(offered, "at the game's end the page says so and offers New game");
+  if (offered) {
+    await tap("#newGame");
+    check(await scoresShown("0 0 0") && await hostSees("0 0 0"), "New game sets every score to 0, for the host too");
+    await tap("#undo");
+    check(await scoresShown("0 0 1100"), "and Undo takes it back");
+  }
+  tell("round");
+  check(await waitFor(() => document.getElementById("newGame").classList.contains("hidden")),
+        "a new round: New game is offered no more");
+
   // Phone-sized: nothing wider than the screen, every button a big target.
   const layout = await page.evaluate(() => ({
     width: document.documentElement.scrollWidth,
-    smallest: Math.min(...[...document.querySelectorAll("button")].map((b) => b.getBoundingClientRect().height)),
+    smallest: Math.min(...[...document.querySelectorAll("button")].filter((b) => b.offsetParent)
+                         .map((b) => b.getBoundingClientRect().height)),
   }));
   check(layout.width <= 390, `fits the phone's width (${layout.width} px)`);
   check(layout.smallest >= 44, `buttons at least 44 px high (${layout.smallest} px)`);
   check(elsewhere.length === 0, `nothing fetched from elsewhere (${elsewhere.join(", ") || "none"})`);
   check(errors.length === 0, `no script errors (${errors.join("; ") || "none"})`);
+
+  // ---- Why the page is let go: each reason said, and no try again ----
+  const saysOnly = async (which, wanted, what) => {
+    const said = await which.waitForFunction((w) => document.getElementById("note").textContent.startsWith(w),
+                                             { timeout: 5000, polling: 20 }, wanted).then(() => true, () => false);
+    await sleep(1500);
+    const status = await which.$eval("#status", (e) => e.textContent);
+    check(said && status === "not connected", `${what}: the page says so and does not try again (${status})`);
+  };
+  const stranger = await browser.newPage();
+  await stranger.goto(`${origin}/M/${"X".repeat(key.length)}`);
+  await saysOnly(stranger, "This is not the moderator's link", "a wrong link");
+  const others = [];
+  for (let i = 0; i < 4; i++) {
+    others.push(scriptedPhone(Number(port), `/M/${key}`));
+    await others.at(-1).opened;
+  }
+  await saysOnly(page, "Another phone is the moderator's now", "another moderator's phone took over");
+  await stranger.goto(`${origin}/M/${key}`);
+  await stranger.waitForFunction(() => document.getElementById("status").textContent === "connected",
+                                 { timeout: 5000, polling: 20 });
+  tell("quit");
+  await saysOnly(stranger, "The game has ended.", "the game has ended");
+  for (const other of others) other.close();
 } catch (error) {
   fail(error.stack || error);
 } finally {

@@ -1,5 +1,6 @@
 // A phone for the tests: one WebSocket client on its own io_context, on the loopback address,
-// every operation given a few seconds at most.
+// every operation given a few seconds at most. A phone may speak from a loopback address of its
+// own (127.0.0.x stands in for a device of its own) and send an Origin as a browser does.
 #pragma once
 #include <utility>  // before Asio, whose coroutine header needs std::exchange
 #include <boost/asio.hpp>
@@ -21,7 +22,15 @@ constexpr auto kWait = 3s;
 
 class Phone {
  public:
-  Phone(const std::string& host, unsigned short port) : host_(host), port_(port) {}
+  Phone(const std::string& host, unsigned short port, const std::string& from = "")
+      : host_(host), port_(port), from_(from) {}
+
+  // The Origin header of the upgrade ("" sends none, as scripts do).
+  void SetOrigin(const std::string& origin) {
+    ws_.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
+      request.set(beast::http::field::origin, origin);
+    }));
+  }
 
   // The HTTP status of the upgrade: 101 when joined.
   int Connect(const std::string& code) { return ConnectTo("/ws?code=" + code); }
@@ -52,6 +61,12 @@ class Phone {
     beast::error_code error;
     auto address = net::ip::make_address(host_);
     bool done = false;
+    if (!from_.empty()) {
+      const tcp::endpoint source(net::ip::make_address(from_), 0);
+      ws_.next_layer().socket().open(source.protocol(), error);
+      if (!error) ws_.next_layer().socket().bind(source, error);
+      if (error) return -1;
+    }
     ws_.next_layer().expires_after(kWait);
     ws_.next_layer().async_connect(tcp::endpoint(address, port_), [&](beast::error_code e) {
       error = e;
@@ -112,12 +127,29 @@ class Phone {
     return std::nullopt;
   }
 
-  // True when the server closed the connection (not a timeout).
+  // How the server ended the connection: "CODE REASON" of its close frame, the messages before
+  // it skipped ("" when it did not end it in time).
+  std::string CloseFrame() {
+    for (int i = 0; i < 50; ++i) {
+      if (Read()) continue;
+      if (timedOut_) return "";
+      const auto& why = ws_.reason();
+      return std::to_string(static_cast<int>(why.code)) + " " + std::string(why.reason.c_str());
+    }
+    return "";
+  }
+
+  // True when the server closed the connection (not a timeout), whatever came before.
   bool ClosedByServer() {
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       if (!Read()) return !timedOut_;
     }
     return false;
+  }
+
+  // The code and reason of the server's close frame, once closed ("0 " without one).
+  std::string CloseReason() const {
+    return std::to_string(ws_.reason().code) + " " + std::string(ws_.reason().reason.c_str());
   }
 
  private:
@@ -136,6 +168,7 @@ class Phone {
   websocket::stream<beast::tcp_stream> ws_{io_};
   std::string host_;
   unsigned short port_;
+  std::string from_;
   bool timedOut_ = false;
 };
 

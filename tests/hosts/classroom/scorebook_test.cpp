@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 struct Step {
@@ -148,4 +148,4 @@ TEST(Scorebook, UndoReachesBackItsDepthAndNoFurther) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

@@ -21,10 +21,12 @@
 
 #include "board/source/boardsource.h"
 #include "hosts/classroom/press_queue.h"
+#include "hosts/classroom/protocol.h"
+#include "hosts/classroom/room_rules.h"
 #include "hosts/classroom/server.h"
 #include "tests/hosts/classroom/phone_client.h"
 
-namespace classroom {
+namespace hosts::classroom {
 namespace {
 
 namespace beast = boost::beast;
@@ -77,6 +79,9 @@ class ServerTest : public testing::Test {
     options.addresses = {address};
     options.roomCode = kCode;
     options.moderatorKey = kModeratorKey;
+    // These phones all come from 127.0.0.1: the caps per address are door_test's.
+    options.limits.phonesPerAddress = options.limits.phonesPerDevice = kMaxPhones;
+    options.limits.pendingPerAddress = options.limits.pendingPerDevice = 128;
     return server_.Start(options);
   }
 
@@ -86,18 +91,37 @@ class ServerTest : public testing::Test {
     return std::make_unique<Phone>("127.0.0.1", server_.Port());
   }
 
+  // A join the server refuses: the handshake is taken, then a close frame says why
+  // ("CODE REASON"; "no handshake" when it was not taken at all).
+  std::string Refusal(const std::string& target) {
+    auto phone = NewPhone();
+    const int status = phone->ConnectTo(target);
+    if (status != 101) return "no handshake (" + std::to_string(status) + ")";
+    return phone->CloseFrame();
+  }
+
   // A phone joined to `team` (after the teams offer).
   std::unique_ptr<Phone> Joined(int team) {
     auto phone = NewPhone();
     EXPECT_EQ(phone->Connect(kCode), 101);
     auto offer = phone->ReadSkippingPings();
-    EXPECT_TRUE(offer && offer->find("\"kind\":\"teams\"") != std::string::npos);
+    EXPECT_TRUE(offer && offer->rfind(TeamsMessage({}).substr(0, 16), 0) == 0);
     EXPECT_TRUE(phone->Send("team " + std::to_string(team)));
     auto joined = phone->ReadSkippingPings();
-    EXPECT_TRUE(joined && joined->find("\"kind\":\"joined\",\"team\":" + std::to_string(team)) !=
-                              std::string::npos)
+    EXPECT_TRUE(joined && joined->rfind("{\"kind\":\"joined\",\"team\":" + std::to_string(team), 0) == 0)
         << joined.value_or("(nothing)");
+    // The buzz-in's state follows at once.
+    auto buzzIn = phone->ReadSkippingPings();
+    EXPECT_TRUE(buzzIn == BuzzinMessage(true) || buzzIn == BuzzinMessage(false))
+        << buzzIn.value_or("(nothing)");
     return phone;
+  }
+
+  // The game waits for the buzz-in (or no longer).
+  void BuzzIn(bool open) {
+    game::GameEvent event;
+    event.kind = open ? game::GameEvent::Kind::BuzzInOpen : game::GameEvent::Kind::BuzzInClosed;
+    server_.Heard(event);
   }
 
   // The next press the game would take, waiting at most a few seconds.
@@ -131,10 +155,10 @@ TEST_F(ServerTest, RightCodeJoinsATeamWrongCodeIsRefusedThenHeldBack) {
   auto phone = Joined(2);
   EXPECT_TRUE(PhonesBecome(2, 1));
 
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(NewPhone()->Connect("0000"), 403) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Refusal("/ws?code=0000"), "4001 code") << i;
   // Too many wrong codes from this address: even the right one waits now.
-  EXPECT_EQ(NewPhone()->Connect(kCode), 429);
-  EXPECT_EQ(NewPhone()->Connect(""), 429);
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4002 wait 10");
+  EXPECT_EQ(Refusal("/ws?code="), "4002 wait 10");
 }
 
 TEST_F(ServerTest, APhoneOnATeamThatDoesNotPlayAfterAllPicksAgain) {
@@ -153,58 +177,117 @@ TEST_F(ServerTest, OnlyPlayingTeamsAreOfferedWithTheirNames) {
   Start();
   auto phone = NewPhone();
   ASSERT_EQ(phone->Connect(kCode), 101);
-  EXPECT_EQ(phone->ReadSkippingPings(),
-            "{\"kind\":\"teams\",\"teams\":[{\"team\":1,\"name\":\"\"},{\"team\":2,\"name\":\"\"},"
-            "{\"team\":3,\"name\":\"\"}]}");
+  EXPECT_EQ(phone->ReadSkippingPings(), TeamsMessage({{1, ""}, {2, ""}, {3, ""}}));
   server_.SetTeamCount(2);
-  EXPECT_EQ(phone->ReadSkippingPings(),
-            "{\"kind\":\"teams\",\"teams\":[{\"team\":1,\"name\":\"\"},{\"team\":2,\"name\":\"\"}]}");
-  server_.SetTeam(1, "Q", "OWLS");
-  EXPECT_EQ(phone->ReadSkippingPings(),
-            "{\"kind\":\"teams\",\"teams\":[{\"team\":1,\"name\":\"OWLS\"},{\"team\":2,\"name\":\"\"}]}");
+  EXPECT_EQ(phone->ReadSkippingPings(), TeamsMessage({{1, ""}, {2, ""}}));
+  server_.SetTeam(1, "OWLS");
+  EXPECT_EQ(phone->ReadSkippingPings(), TeamsMessage({{1, "OWLS"}, {2, ""}}));
   // Team 3 does not play: the phone is offered the teams again, and joins none.
   ASSERT_TRUE(phone->Send("team 3"));
-  auto again = phone->ReadSkippingPings();
-  ASSERT_TRUE(again);
-  EXPECT_NE(again->find("\"kind\":\"teams\""), std::string::npos);
+  EXPECT_EQ(phone->ReadSkippingPings(), TeamsMessage({{1, "OWLS"}, {2, ""}}));
   EXPECT_TRUE(PhonesBecome(0, 1));
 }
 
-TEST_F(ServerTest, APressBecomesTheTeamsPressAndTheNamedTeamIsToldFirst) {
+TEST_F(ServerTest, APressCountsOnlyWhileTheBuzzInIsOpenAndTheNamedTeamIsToldFirst) {
   Start();
-  server_.SetTeam(1, "A", "ALPHA");
-  server_.SetTeam(2, "B", "BETA");
+  server_.SetTeam(1, "ALPHA");
+  server_.SetTeam(2, "BETA");
   auto alpha = Joined(1);
   auto beta = Joined(2);
+  // Before the buzz-in a press is refused, and no key comes of it.
+  ASSERT_TRUE(beta->Send("buzz 900.0"));
+  EXPECT_EQ(beta->ReadSkippingPings(), RefusedMessage(kWhyClosed));
+  BuzzIn(true);
+  EXPECT_EQ(alpha->ReadSkippingPings(), BuzzinMessage(true));
+  EXPECT_EQ(beta->ReadSkippingPings(), BuzzinMessage(true));
   ASSERT_TRUE(beta->Send("buzz 1000.0"));
-  EXPECT_EQ(beta->ReadSkippingPings(), "{\"kind\":\"sent\"}");
+  EXPECT_EQ(beta->ReadSkippingPings(), SentMessage());
   EXPECT_EQ(NextPress(), 2);
   server_.TeamNamed(2);
-  EXPECT_EQ(beta->ReadSkippingPings(), "{\"kind\":\"first\"}");
+  EXPECT_EQ(beta->ReadSkippingPings(), FirstMessage());
   // Only the named team's phones hear it: ALPHA's next message is its own press's receipt.
   ASSERT_TRUE(alpha->Send("buzz 5.5"));
-  EXPECT_EQ(alpha->ReadSkippingPings(), "{\"kind\":\"sent\"}");
+  EXPECT_EQ(alpha->ReadSkippingPings(), SentMessage());
   EXPECT_EQ(NextPress(), 1);
+  // The buzz-in closes: every team phone is told, and a press is refused again.
+  BuzzIn(false);
+  EXPECT_EQ(alpha->ReadSkippingPings(), BuzzinMessage(false));
+  ASSERT_TRUE(alpha->Send("buzz 6.5"));
+  EXPECT_EQ(alpha->ReadSkippingPings(), RefusedMessage(kWhyClosed));
+  EXPECT_FALSE(NextPress(300ms));
 }
 
 TEST_F(ServerTest, ATeamWithoutItsKeyCannotBuzzAndAPhoneWithoutATeamNeither) {
   Start();
+  BuzzIn(true);
   auto phone = Joined(3);
   ASSERT_TRUE(phone->Send("buzz 1.0"));
-  EXPECT_EQ(phone->ReadSkippingPings(), "{\"kind\":\"sent\"}");
+  EXPECT_EQ(phone->ReadSkippingPings(), SentMessage());
   auto loose = NewPhone();
   ASSERT_EQ(loose->Connect(kCode), 101);
   ASSERT_TRUE(loose->Send("buzz 1.0"));
-  server_.SetTeam(1, "A", "ALPHA");
+  server_.SetTeam(1, "ALPHA");
   auto alpha = Joined(1);
   ASSERT_TRUE(alpha->Send("buzz 2.0"));
   EXPECT_EQ(NextPress(), 1) << "the only press that counts is team 1's";
   EXPECT_FALSE(presses_.Take());
 }
 
+TEST_F(ServerTest, OnePhoneOneTeamAndATokenBringsADroppedPhoneBack) {
+  Start();
+  server_.SetTeamCount(3);
+  server_.SetTeam(1, "ALPHA");
+  server_.SetTeam(2, "BETA");
+  BuzzIn(true);
+  std::string token;
+  {
+    auto phone = NewPhone();
+    ASSERT_EQ(phone->Connect(kCode), 101);
+    ASSERT_TRUE(phone->ReadSkippingPings());
+    ASSERT_TRUE(phone->Send("team 1"));
+    const auto joined = phone->ReadSkippingPings();
+    ASSERT_TRUE(joined);
+    const std::string prefix = JoinedMessage(1, "ALPHA", "");
+    ASSERT_EQ(joined->rfind(prefix.substr(0, prefix.size() - 3), 0), 0u) << *joined;
+    token = joined->substr(prefix.size() - 2, joined->size() - prefix.size());
+    EXPECT_EQ(token.size(), 22u) << *joined;
+    EXPECT_EQ(*joined, JoinedMessage(1, "ALPHA", token));
+    EXPECT_EQ(phone->ReadSkippingPings(), BuzzinMessage(true));
+    // A second team on the same connection is refused; its presses stay team 1's.
+    for (const char* pick : {"team 2", "team 1", "team 3"}) {
+      ASSERT_TRUE(phone->Send(pick));
+      EXPECT_EQ(phone->ReadSkippingPings(), RefusedMessage(kWhyTeam)) << pick;
+    }
+    ASSERT_TRUE(phone->Send("buzz 1.0"));
+    EXPECT_EQ(phone->ReadSkippingPings(), SentMessage());
+    EXPECT_EQ(NextPress(), 1);
+    EXPECT_TRUE(PhonesBecome(1, 1));
+  }
+  // The phone dropped. Its token brings it back to its team, even with a code that is no
+  // longer right, and without a team pick; a token of nobody's is a wrong code.
+  ASSERT_TRUE(PhonesBecome(1, 0));
+  auto back = NewPhone();
+  ASSERT_EQ(back->ConnectTo("/ws?code=9999&rejoin=" + token), 101);
+  EXPECT_EQ(back->ReadSkippingPings(), JoinedMessage(1, "ALPHA", token));
+  EXPECT_EQ(back->ReadSkippingPings(), BuzzinMessage(true));
+  EXPECT_TRUE(PhonesBecome(1, 1));
+  std::string forged = token;
+  forged[5] = forged[5] == 'A' ? 'B' : 'A';
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin=" + forged), "4001 code");
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin="), "4001 code");
+  // A fresh join with the code picks any team (the old connection keeps its own).
+  auto fresh = Joined(2);
+  EXPECT_TRUE(PhonesBecome(2, 1));
+  // A new server knows no token of the last one.
+  server_.Stop();
+  Start();
+  EXPECT_EQ(Refusal("/ws?code=9999&rejoin=" + token), "4001 code");
+}
+
 TEST_F(ServerTest, AFloodIsThrottled) {
   Start();
-  server_.SetTeam(1, "A", "ALPHA");
+  server_.SetTeam(1, "ALPHA");
+  BuzzIn(true);
   auto phone = Joined(1);
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(phone->Send("buzz " + std::to_string(i) + ".0"));
   int taken = 0;
@@ -212,6 +295,8 @@ TEST_F(ServerTest, AFloodIsThrottled) {
   while (NextPress(taken == 0 ? std::chrono::milliseconds(kWait) : 500ms)) ++taken;
   EXPECT_GE(taken, 1);
   EXPECT_LE(taken, 5) << "a burst of 20 presses gives only a few";
+  // The presses past the burst were refused as too fast.
+  EXPECT_TRUE(phone->ReadUntil(std::string(KindName(ServerKind::Refused)), std::string(kWhyBusy)));
 }
 
 TEST_F(ServerTest, WhatIsNotASmallKnownMessageClosesTheConnection) {
@@ -262,8 +347,8 @@ TEST_F(ServerTest, SixtyFourPhonesAndNoMore) {
     ASSERT_EQ(phones.back()->Connect(kCode), 101) << i;
   }
   EXPECT_TRUE(PhonesBecome(0, 64));
-  EXPECT_EQ(NewPhone()->Connect(kCode), 503);
-  EXPECT_EQ(NewPhone()->Connect(kCode), 503);
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4003 full");
+  EXPECT_EQ(Refusal(std::string("/ws?code=") + kCode), "4003 full");
   phones.pop_back();
   // A place is free again once the server sees the phone gone.
   ASSERT_TRUE(PhonesBecome(0, 63));
@@ -298,7 +383,7 @@ TEST_F(ServerTest, StoppingClosesEveryPhoneAndForgetsThem) {
   Start();
   auto phone = Joined(1);
   server_.Stop();
-  EXPECT_TRUE(phone->ClosedByServer());
+  EXPECT_EQ(phone->CloseFrame(), "4004 ended");
   EXPECT_FALSE(server_.Running());
   EXPECT_EQ(server_.PhonesPerTeam()[1], 0);
 }
@@ -306,7 +391,8 @@ TEST_F(ServerTest, StoppingClosesEveryPhoneAndForgetsThem) {
 TEST_F(ServerTest, IPv6Loopback) {
   const std::string line = StartOn("::1");
   if (!line.empty()) GTEST_SKIP() << "no IPv6 loopback here: " << line;
-  server_.SetTeam(1, "A", "ALPHA");
+  server_.SetTeam(1, "ALPHA");
+  BuzzIn(true);
   Phone phone("::1", server_.Port());
   ASSERT_EQ(phone.Connect(kCode), 101);
   ASSERT_TRUE(phone.ReadSkippingPings());
@@ -347,8 +433,8 @@ class ModeratorTest : public ServerTest {
   // Two teams set up, as the game's setup tells them.
   void SetUpTeams() {
     server_.SetTeamCount(2);
-    server_.SetTeam(1, "A", "ALPHA");
-    server_.SetTeam(2, "B", "BETA");
+    server_.SetTeam(1, "ALPHA");
+    server_.SetTeam(2, "BETA");
   }
 
   // A team phone joined while a moderator keeps the scores (they come after the teams).
@@ -390,11 +476,11 @@ TEST_F(ModeratorTest, TheKeyJoinsWrongKeysAreRefusedThenHeldBack) {
   EXPECT_NE(state->find("\"board\":\"\""), std::string::npos) << *state;
   EXPECT_EQ(NewPhone()->ConnectModerator("abcdefghjklmnpqr"), 101) << "small letters do";
   // The room code is no moderator's key; a phone with the room code is no moderator.
-  EXPECT_EQ(NewPhone()->ConnectModerator(kCode), 403);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(NewPhone()->ConnectModerator("ABCDEFGHJKLMNPQS"), 403) << i;
+  EXPECT_EQ(Refusal(std::string("/M/") + kCode), "4001 code");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Refusal("/M/ABCDEFGHJKLMNPQS"), "4001 code") << i;
   // Too many wrong keys from this address: even the right one waits now.
-  EXPECT_EQ(NewPhone()->ConnectModerator(kModeratorKey), 429);
-  EXPECT_EQ(NewPhone()->ConnectModerator(""), 429);
+  EXPECT_EQ(Refusal(std::string("/M/") + kModeratorKey), "4002 wait 10");
+  EXPECT_EQ(Refusal("/M/"), "4002 wait 10");
   // Team phones still join with the room code: the two limits are apart.
   EXPECT_EQ(NewPhone()->Connect(kCode), 101);
 }
@@ -417,33 +503,31 @@ TEST_F(ModeratorTest, ARandomKeyIsNewAtEveryStartAndLong) {
 TEST_F(ModeratorTest, TheClueTheResponseAndTheRaceOfThePresses) {
   Start();
   server_.SetTeamCount(3);
-  server_.SetTeam(1, "A", "ALPHA");
-  server_.SetTeam(2, "B", "BETA");
-  server_.SetTeam(3, "C", "GAMMA");
+  server_.SetTeam(1, "ALPHA");
+  server_.SetTeam(2, "BETA");
+  server_.SetTeam(3, "GAMMA");
   auto beta = Joined(2);
   auto gamma = Joined(3);
   auto moderator = Moderator();
   server_.Heard(RoundStart("Sample"));
   EXPECT_TRUE(moderator->ReadUntil("state", "\"board\":\"Sample\",\"round\":\"single\""));
-  // SPACE for 200 on the built-in board: the clue as the game shows it, the response from the
-  // board's source. A banner the source does not hold gives no response.
-  server_.Heard(CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
-                            "SPACE     "));
+  // SPACE for 200 on the built-in board: the clue as words, the response as the game told it.
+  game::GameEvent cell = CellOpened(1, 2, 200, false, boardsource::LayOutBanner("THE STAR WE ORBIT"),
+                              "SPACE     ");
+  cell.response = "What is the Sun?";
+  server_.Heard(cell);
   auto state = moderator->ReadUntil("state", "\"kind\":\"plain\"");
   ASSERT_TRUE(state);
   EXPECT_NE(state->find("\"category\":\"SPACE\",\"value\":200,\"clue\":\"THE STAR WE ORBIT\","
                         "\"response\":\"What is the Sun?\""),
             std::string::npos)
       << *state;
-  server_.Heard(CellOpened(1, 3, 300, false, "   SOME   OTHER     CLUE    ", "SPACE     "));
-  state = moderator->ReadUntil("state", "\"value\":300");
-  ASSERT_TRUE(state);
-  EXPECT_NE(state->find("\"response\":\"\""), std::string::npos) << *state;
 
   // The clue shows; GAMMA presses, BETA a moment later: the moderator sees both, in that order,
   // with the gap between them; then the team the game named.
   game::GameEvent shown = Event(game::GameEvent::Kind::AnswerShown);
   server_.Heard(shown);
+  BuzzIn(true);
   ASSERT_TRUE(moderator->ReadUntil("state", "\"order\":[]"));
   ASSERT_TRUE(gamma->Send("buzz 10.0"));
   EXPECT_EQ(NextPress(), 3);
@@ -535,6 +619,32 @@ TEST_F(ModeratorTest, RightWrongUndoAndACorrectionReachEveryPhoneAndTheHost) {
   EXPECT_TRUE(server_.Scores().empty());
 }
 
+TEST_F(ModeratorTest, NewGameAtTheGameOverSetsEveryScoreToZeroInOneUndoStep) {
+  Start();
+  SetUpTeams();
+  auto alpha = Joined(1);
+  auto moderator = Moderator();
+  server_.Heard(RoundStart("Sample"));
+  server_.Heard(CellOpened(1, 1, 100, false, "", "SPACE"));
+  ASSERT_TRUE(moderator->Send("right 1"));
+  ASSERT_TRUE(moderator->Send("score 2 700"));
+  ASSERT_EQ(ScoresBecome({100, 700}).size(), 2u);
+  server_.Heard(Event(game::GameEvent::Kind::GameOver));
+  EXPECT_TRUE(moderator->ReadUntil("state", "\"over\":true"));
+  ASSERT_TRUE(moderator->Send("new"));
+  EXPECT_TRUE(alpha->ReadUntil("scores", ScoresMessage({{1, "ALPHA", 0}, {2, "BETA", 0}})));
+  std::vector<long> now;
+  for (const TeamScore& s : ScoresBecome({0, 0})) now.push_back(s.score);
+  EXPECT_EQ(now, (std::vector<long>{0, 0}));
+  ASSERT_TRUE(moderator->Send("undo"));
+  now.clear();
+  for (const TeamScore& s : ScoresBecome({100, 700})) now.push_back(s.score);
+  EXPECT_EQ(now, (std::vector<long>{100, 700}));
+  // Play again: the next round's state is no longer over.
+  server_.Heard(RoundStart("Sample"));
+  EXPECT_TRUE(moderator->ReadUntil("state", "\"over\":false"));
+}
+
 TEST_F(ModeratorTest, EachPhoneOnlyWhatItsRoleAllows) {
   Start();
   SetUpTeams();
@@ -567,7 +677,7 @@ TEST_F(ModeratorTest, AFifthModeratorsPhoneReplacesTheFirst) {
   }
   auto fifth = Moderator();
   ASSERT_TRUE(fifth->ReadKind("state"));
-  EXPECT_TRUE(moderators.front()->ClosedByServer());
+  EXPECT_EQ(moderators.front()->CloseFrame(), "4005 replaced");
   // The others are still told of every change.
   server_.Heard(RoundStart("Sample"));
   for (std::size_t i = 1; i < moderators.size(); ++i) {
@@ -587,4 +697,4 @@ TEST_F(ModeratorTest, TheModeratorsPageIsBuiltIn) {
 }
 
 }  // namespace
-}  // namespace classroom
+}  // namespace hosts::classroom

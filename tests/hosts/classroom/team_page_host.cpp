@@ -11,8 +11,7 @@
 // Commands:
 //   keys NAMES   keys for the game, named as the scripted runner names them ("3 a a l p h a enter")
 //   phones       waits (10 s at most) for a phone's press and hands it to the game as its team's key
-//   drop         cuts every phone's connection: the server stops and listens again on its port,
-//                with the same room code and teams
+//   drop         cuts every phone's connection without a word, as a lost network does
 //   picture FILE [WIDTHxHEIGHT]
 //                writes the screen as a PNG picture; with a window size, the picture as the desktop
 //                window of that size shows it, with the moderator's scores in its side bars
@@ -76,24 +75,9 @@ class CommandLines {
   std::deque<std::string> lines_;
 };
 
-// The teams as setup made them, told again to a server that starts afresh.
-class TeamMemory : public game::GameEventListener {
- public:
-  explicit TeamMemory(classroom::GameBridge& bridge) : bridge_(bridge) {}
-  void OnGameEvent(const game::GameEvent& event) override {
-    if (event.kind == game::GameEvent::Kind::TeamKeyAsked && event.team == 1) teams.clear();
-    if (event.kind == game::GameEvent::Kind::TeamSet) teams.push_back(event);
-    bridge_.OnGameEvent(event);
-  }
-  std::vector<game::GameEvent> teams;
-
- private:
-  classroom::GameBridge& bridge_;
-};
-
 // "picture FILE [WIDTHxHEIGHT]": the screen, alone or in a window with the scores the
 // moderator keeps in its side bars.
-void WritePicture(const std::string& arguments, const std::vector<classroom::TeamScore>& teams) {
+void WritePicture(const std::string& arguments, const std::vector<hosts::classroom::TeamScore>& teams) {
   std::istringstream words(arguments);
   std::string file, size;
   words >> file >> size;
@@ -107,20 +91,18 @@ void WritePicture(const std::string& arguments, const std::vector<classroom::Tea
     const hosts::SharpScale scale = hosts::SharpScaling(width, height, frame.width, frame.height);
     const hosts::ScreenRect& r = scale.rect;
     hosts::ScaleSharp(frame.pixels.data(), frame.width, frame.height, scale.factorX, scale.factorY,
-                      window.pixels.data() + std::size_t(r.y) * width + r.x, r.width, r.height,
-                      width);
+                   window.pixels.data() + std::size_t(r.y) * width + r.x, r.width, r.height,
+                   width);
     std::vector<hosts::TeamScoreText> scores;
-    for (const classroom::TeamScore& team : teams) {
+    for (const hosts::classroom::TeamScore& team : teams) {
       scores.push_back({team.team, team.name, team.score});
     }
-    hosts::DrawPlacedLines(
-        hosts::PlaceSideBarLines(width, height, r, hosts::TeamScoreLines(scores)),
-        {0, 0, width, height}, window.pixels.data(), width);
+    hosts::DrawPlacedLines(hosts::PlaceSideBarLines(width, height, r, hosts::TeamScoreLines(scores)),
+                        {0, 0, width, height}, window.pixels.data(), width);
     frame = std::move(window);
   }
   std::string error;
-  if (!hosts::script::WritePng(file, frame, error))
-    std::cout << "picture failed: " << error << std::endl;
+  if (!hosts::script::WritePng(file, frame, error)) std::cout << "picture failed: " << error << std::endl;
 }
 
 }  // namespace
@@ -132,11 +114,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: team_page_host ROOM_CODE [--join ADDRESS]" << std::endl;
     return 2;
   }
-  classroom::PressQueue presses;
-  classroom::Server server(presses);
-  classroom::GameBridge bridge(server, presses);
-  TeamMemory memory(bridge);
-  game::SetGameEventListener(&memory);
+  hosts::classroom::PressQueue presses;
+  hosts::classroom::Server server(presses);
+  hosts::classroom::GameBridge bridge(server, presses);
+  game::SetGameEventListener(&bridge);
   std::mutex lock;
   std::condition_variable woken;
   presses.SetWake([&] {
@@ -144,7 +125,7 @@ int main(int argc, char** argv) {
     woken.notify_all();
   });
 
-  classroom::ServerOptions options;
+  hosts::classroom::ServerOptions options;
   options.port = 0;
   options.addresses = {"127.0.0.1"};
   options.roomCode = argv[1];
@@ -153,8 +134,6 @@ int main(int argc, char** argv) {
     std::cerr << "team_page_host: " << failure << std::endl;
     return 1;
   }
-  options.port = server.Port();
-  options.moderatorKey = server.ModeratorKey();  // the same link after a "drop"
   std::cout << "port " << server.Port() << std::endl;
   std::cout << "moderator " << server.ModeratorKey() << std::endl;
   CommandLines commands;
@@ -184,12 +163,7 @@ int main(int argc, char** argv) {
       });
       h.Wait(pc::SecondsToCycles(0.5));  // the game takes the key and names the team
     } else if (command == "drop") {
-      server.Stop();
-      const std::string again = server.Start(options);
-      if (!again.empty()) std::cout << "restart failed: " << again << std::endl;
-      server.SetTeamCount(game::game.teamCount);
-      for (const game::GameEvent& team : memory.teams)
-        server.SetTeam(team.team, team.key, team.name);
+      server.CutPhones();
       h.At([] {});
     } else if (command == "picture") {
       WritePicture(rest, server.Scores());
@@ -206,7 +180,7 @@ int main(int argc, char** argv) {
       // looks the commands are taken as they come (real time).
       std::optional<std::string> pendingPicture;
       bool first = true;
-      classroom::ShowJoinScreen(h, {joinAddress, server.RoomCode()}, [&] {
+      hosts::classroom::ShowJoinScreen(h, {joinAddress, server.RoomCode()}, [&] {
         if (pendingPicture) {
           WritePicture(*pendingPicture, {});
           pendingPicture.reset();
