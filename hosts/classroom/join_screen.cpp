@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "pc/codepage.h"
@@ -152,19 +153,36 @@ std::vector<std::string> QrCodeRows(const std::string& text) {
   return rows;
 }
 
+// The digits of the room code, four pixels wide and seven high (a row a string, '#' for ink):
+// narrow enough that six of them, a blank column apart, fit the frame beside the QR code.
+constexpr std::array<std::array<const char*, 7>, 10> kDigitFace = {{
+    {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."},
+    {"..#.", ".##.", "..#.", "..#.", "..#.", "..#.", ".###"},
+    {".##.", "#..#", "...#", "..#.", ".#..", "#...", "####"},
+    {".##.", "#..#", "...#", ".##.", "...#", "#..#", ".##."},
+    {"..#.", ".##.", "#.#.", "#.#.", "####", "..#.", "..#."},
+    {"####", "#...", "###.", "...#", "...#", "#..#", ".##."},
+    {".##.", "#...", "###.", "#..#", "#..#", "#..#", ".##."},
+    {"####", "...#", "..#.", "..#.", ".#..", ".#..", ".#.."},
+    {".##.", "#..#", "#..#", ".##.", "#..#", "#..#", ".##."},
+    {".##.", "#..#", "#..#", ".###", "...#", "...#", ".##."},
+}};
+constexpr int kDigitWidth = 4, kDigitHeight = 7;
+
 std::vector<std::string> BigTextRows(const std::string& text) {
   std::vector<std::string> rows;
-  const std::uint8_t* font = pc::Font8x8();
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= pc::kFont8x8Characters) return rows;
-  }
   if (text.empty()) return rows;
-  // Pixel (x, y) of the text in the 8x8 font, eight columns a character.
+  for (const char c : text) {
+    if (c < '0' || c > '9') return rows;
+  }
+  // Pixel (x, y) of the code: a digit every kDigitWidth + 1 columns, the last column blank.
   auto ink = [&](std::size_t x, int y) {
-    const std::uint8_t bits = font[static_cast<unsigned char>(text[x / 8]) * 8 + y];
-    return (bits & (0x80 >> (x % 8))) != 0;
+    const std::size_t column = x % (kDigitWidth + 1);
+    if (column == kDigitWidth || y >= kDigitHeight) return false;
+    return kDigitFace[static_cast<std::size_t>(text[x / (kDigitWidth + 1)] - '0')]
+                     [static_cast<std::size_t>(y)][column] == '#';
   };
-  const std::size_t width = text.size() * 8;
+  const std::size_t width = text.size() * (kDigitWidth + 1) - 1;
   for (int y = 0; y < 2 * kBigTextRows; y += 2) {
     std::string row;
     for (std::size_t x = 0; x < width; ++x) {
@@ -174,14 +192,6 @@ std::vector<std::string> BigTextRows(const std::string& text) {
     }
     rows.push_back(row);
   }
-  // Without the blank columns at both ends (the font leaves room beside every character).
-  auto blankColumn = [&](std::size_t x) {
-    return std::all_of(rows.begin(), rows.end(), [x](const std::string& r) { return r[x] == ' '; });
-  };
-  std::size_t first = 0, last = width;
-  while (first < last && blankColumn(first)) ++first;
-  while (last > first && blankColumn(last - 1)) --last;
-  for (std::string& row : rows) row = row.substr(first, last - first);
   return rows;
 }
 

@@ -28,9 +28,9 @@ struct JoinScreenText {
 // modules in the foreground), with its quiet zone; empty when it cannot be made.
 std::vector<std::string> QrCodeRows(const std::string& text);
 
-// `text` in big letters of the 8x8 font, as kBigTextRows rows of PC characters (half blocks,
-// two font rows a text row, the ink in the foreground), without blank columns at either end;
-// empty when a character is not in that font (codes 128-255).
+// The digits `text` (the room code) in big letters, as kBigTextRows rows of PC characters (half
+// blocks, two pixel rows a text row, the ink in the foreground), a blank column between digits;
+// empty when `text` is not digits only.
 inline constexpr int kBigTextRows = 4;
 std::vector<std::string> BigTextRows(const std::string& text);
 

@@ -295,7 +295,7 @@ TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
   hosts::script::HeadlessHost host;
   bool returned = false;
   const auto result = host.Run([&](pc::Host& h) {
-    ShowJoinScreen(h, {"http://192.0.2.10:8700", "0815"}, phones);
+    ShowJoinScreen(h, {"http://192.0.2.10:8700", "081547"}, phones);
     returned = true;
     return 0;
   });
@@ -312,7 +312,7 @@ TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
   EXPECT_TRUE(holds(first, "http://192.0.2.10:8700"));
   EXPECT_TRUE(holds(first, "Room code:"));
   // The code in big letters below it: four rows of half blocks, the ink over at least three.
-  const auto big = BigTextRows("0815");
+  const auto big = BigTextRows("081547");
   ASSERT_EQ(big.size(), 4u);
   for (std::size_t i = 0; i < big.size(); ++i) {
     std::string row;
@@ -320,7 +320,7 @@ TEST(JoinScreen, AddressCodeQrAndThePhonesLiveUntilEnter) {
     EXPECT_NE(first[9 + i].find(row), std::string::npos) << first[9 + i];
   }
   for (std::size_t i = 0; i < 3; ++i) EXPECT_NE(big[i].find_first_not_of(' '), std::string::npos);
-  EXPECT_GE(big.front().size(), 4u * 6) << "each digit several columns wide";
+  EXPECT_GE(big.front().size(), 6u * 4) << "each of the six digits several columns wide";
   EXPECT_TRUE(holds(first, "No team yet: 1 phone"));
   EXPECT_TRUE(holds(first, "Team 2:  0 phones"));
   EXPECT_TRUE(holds(later, "Team 2:  2 phones"));
@@ -351,7 +351,7 @@ TEST(JoinScreen, TheModeratorsLinkOnlyAfterMUntilTheNextKey) {
   };
   hosts::script::HeadlessHost host;
   host.Run([&](pc::Host& h) {
-    ShowJoinScreen(h, {"http://192.0.2.10:8700", "0815", link}, phones);
+    ShowJoinScreen(h, {"http://192.0.2.10:8700", "081547", link}, phones);
     return 0;
   });
   auto holds = [&](int look, const std::string& text) {
