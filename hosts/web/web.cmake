@@ -4,7 +4,7 @@
 # come from a native build; tools, tests and benchmarks are not built here.
 set(QX_NATIVE_BUILD ${CMAKE_SOURCE_DIR}/build/release CACHE PATH
     "Native build folder whose generated files and pictures the page takes")
-set(native_generated ${QX_NATIVE_BUILD}/generated/fonts.cpp ${QX_NATIVE_BUILD}/generated/boardstore.cpp)
+set(native_generated ${QX_NATIVE_BUILD}/generated/fonts.inc ${QX_NATIVE_BUILD}/generated/boardstore.cpp)
 foreach(file ${native_generated})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${file} is missing: build the native build (${QX_NATIVE_BUILD}) first")
@@ -18,7 +18,7 @@ add_link_options(-fexceptions)
 # The layers as in the native build, each seeing only its own folders and those below
 # (cmake/layers.cmake).
 qx_folder_library(qx_pc ${CMAKE_SOURCE_DIR}/pc)
-target_sources(qx_pc PRIVATE ${QX_NATIVE_BUILD}/generated/fonts.cpp)
+target_include_directories(qx_pc PRIVATE ${QX_NATIVE_BUILD}/generated)  # fonts.inc
 qx_layer_includes(qx_pc pc)
 qx_folder_library(qx_boardsource ${CMAKE_SOURCE_DIR}/board/source)
 qx_layer_includes(qx_boardsource boardsource)
