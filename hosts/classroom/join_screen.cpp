@@ -122,6 +122,17 @@ void DrawCounts(const std::array<int, game::kMaxTeams + 1>& counts) {
   At(20, 46, "No team yet: " + Count(counts[0]) + "   ");
 }
 
+// The text screen cleared, with the game's title at its top.
+void ClearWithTitle(pc::Host& host) {
+  pc::PowerOn(host);
+  pc::SetTextMode();
+  pc::HideTextCursor();
+  pc::SetTextColors(7, 0, 0);
+  pc::ClearScreen();
+  At(2, 22, "QUIBBLEX - the classroom quiz-show game");
+  At(3, 22, "---------------------------------------");
+}
+
 }  // namespace
 
 std::vector<std::string> QrCodeRows(const std::string& text) {
@@ -197,13 +208,7 @@ std::vector<std::string> BigTextRows(const std::string& text) {
 
 void ShowNoPhonesScreen(pc::Host& host, const std::string& whyNoPhones,
                         const std::string& whatToDo) {
-  pc::PowerOn(host);
-  pc::SetTextMode();
-  pc::HideTextCursor();
-  pc::SetTextColors(7, 0, 0);
-  pc::ClearScreen();
-  At(2, 22, "QUIBBLEX - the classroom quiz-show game");
-  At(3, 22, "---------------------------------------");
+  ClearWithTitle(host);
 
   std::string why = whyNoPhones;
   if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
@@ -236,13 +241,7 @@ void ShowNoPhonesScreen(pc::Host& host, const std::string& whyNoPhones,
 
 void ShowJoinScreen(pc::Host& host, const JoinScreenText& text,
                     const std::function<std::array<int, game::kMaxTeams + 1>()>& phonesPerTeam) {
-  pc::PowerOn(host);
-  pc::SetTextMode();
-  pc::HideTextCursor();
-  pc::SetTextColors(7, 0, 0);
-  pc::ClearScreen();
-  At(2, 22, "QUIBBLEX - the classroom quiz-show game");
-  At(3, 22, "---------------------------------------");
+  ClearWithTitle(host);
 
   DrawModeratorLink(text, false);
 

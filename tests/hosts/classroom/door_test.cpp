@@ -63,12 +63,8 @@ class DoorTest : public testing::Test {
     return "joined";
   }
 
-  bool PhonesBecome(int team, int count, int looks = 800) {
-    for (int i = 0; i < looks; ++i) {
-      if (server_.PhonesPerTeam()[team] == count) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+  bool PhonesBecome(int team, int count) {
+    return classroom_test::PhonesBecome(server_, team, count, 800);
   }
 
   PressQueue presses_;

@@ -155,7 +155,7 @@ TEST(FloodWatch, AShortBurstOfDropsClosesDropsSpreadOutDoNot) {
 
 TEST(OriginCheck, OnlyTheServersOwnPage) {
   const auto own = [](std::string_view address) {
-    return address == "192.168.1.23" || address == "fd00::5";
+    return address == "198.51.100.23" || address == "fd00::5";
   };
   struct Case {
     const char* origin;
@@ -163,22 +163,22 @@ TEST(OriginCheck, OnlyTheServersOwnPage) {
     OriginVerdict verdict;
   };
   const std::vector<Case> cases = {
-      {"http://192.168.1.23:8700", "192.168.1.23:8700", OriginVerdict::Own},
-      {"HTTP://192.168.1.23:8700", "192.168.1.23:8700", OriginVerdict::Own},
+      {"http://198.51.100.23:8700", "198.51.100.23:8700", OriginVerdict::Own},
+      {"HTTP://198.51.100.23:8700", "198.51.100.23:8700", OriginVerdict::Own},
       {"http://[fd00::5]:8700", "[fd00::5]:8700", OriginVerdict::Own},
-      {"", "192.168.1.23:8700", OriginVerdict::None},
+      {"", "198.51.100.23:8700", OriginVerdict::None},
       {"", "", OriginVerdict::None},
-      {"http://evil.example", "192.168.1.23:8700", OriginVerdict::Foreign},
-      {"http://192.168.1.23:8701", "192.168.1.23:8700", OriginVerdict::Foreign},
-      {"https://192.168.1.23:8700", "192.168.1.23:8700", OriginVerdict::Foreign},
-      {"null", "192.168.1.23:8700", OriginVerdict::Foreign},
-      {"http://192.168.1.23:8700", "192.168.1.23:8701", OriginVerdict::Foreign},
+      {"http://evil.example", "198.51.100.23:8700", OriginVerdict::Foreign},
+      {"http://198.51.100.23:8701", "198.51.100.23:8700", OriginVerdict::Foreign},
+      {"https://198.51.100.23:8700", "198.51.100.23:8700", OriginVerdict::Foreign},
+      {"null", "198.51.100.23:8700", OriginVerdict::Foreign},
+      {"http://198.51.100.23:8700", "198.51.100.23:8701", OriginVerdict::Foreign},
       {"http://192.168.1.24:8700", "192.168.1.24:8700", OriginVerdict::Foreign},
       // A name pointed at this server by another page's owner.
       {"http://quiz.example:8700", "quiz.example:8700", OriginVerdict::Foreign},
-      {"http://192.168.1.23", "192.168.1.23", OriginVerdict::Foreign},
+      {"http://198.51.100.23", "198.51.100.23", OriginVerdict::Foreign},
       {"http://[fd00::5]:8700", "[fd00::5:8700", OriginVerdict::Foreign},
-      {"http://192.168.1.23:8700/", "192.168.1.23:8700", OriginVerdict::Foreign},
+      {"http://198.51.100.23:8700/", "198.51.100.23:8700", OriginVerdict::Foreign},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CheckOrigin(c.origin, c.host, 8700, own), c.verdict) << c.origin << " / " << c.host;

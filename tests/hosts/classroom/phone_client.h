@@ -9,6 +9,9 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
+
+#include "hosts/classroom/server.h"
 
 namespace classroom_test {
 
@@ -171,5 +174,16 @@ class Phone {
   std::string from_;
   bool timedOut_ = false;
 };
+
+// Whether the server's thread comes to count `count` phones on `team` (0: no team yet) within
+// `looks` looks 10 ms apart.
+inline bool PhonesBecome(const hosts::classroom::Server& server, int team, int count,
+                         int looks = 300) {
+  for (int i = 0; i < looks; ++i) {
+    if (server.PhonesPerTeam()[team] == count) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return false;
+}
 
 }  // namespace classroom_test

@@ -135,12 +135,8 @@ class ServerTest : public testing::Test {
   }
 
   // The phone counts once the server's thread has counted them.
-  bool PhonesBecome(int team, int count, int looks = 300) {
-    for (int i = 0; i < looks; ++i) {
-      if (server_.PhonesPerTeam()[team] == count) return true;
-      std::this_thread::sleep_for(10ms);
-    }
-    return false;
+  bool PhonesBecome(int team, int count) {
+    return classroom_test::PhonesBecome(server_, team, count, 300);
   }
 
   PressQueue presses_;
@@ -331,7 +327,7 @@ TEST_F(ServerTest, APhoneThatStopsReadingIsCutOff) {
   bool cut = false;
   for (int round = 0; round < 40 && !cut; ++round) {
     for (int i = 0; i < 5000; ++i) server_.TeamNamed(1);
-    cut = PhonesBecome(1, 0, 20);
+    cut = classroom_test::PhonesBecome(server_, 1, 0, 20);
   }
   EXPECT_TRUE(cut);
   // The others are not held up by it.
