@@ -173,7 +173,7 @@ TEST(OriginCheck, OnlyTheServersOwnPage) {
       {"https://198.51.100.23:8700", "198.51.100.23:8700", OriginVerdict::Foreign},
       {"null", "198.51.100.23:8700", OriginVerdict::Foreign},
       {"http://198.51.100.23:8700", "198.51.100.23:8701", OriginVerdict::Foreign},
-      {"http://192.168.1.24:8700", "192.168.1.24:8700", OriginVerdict::Foreign},
+      {"http://198.51.100.24:8700", "198.51.100.24:8700", OriginVerdict::Foreign},
       // A name pointed at this server by another page's owner.
       {"http://quiz.example:8700", "quiz.example:8700", OriginVerdict::Foreign},
       {"http://198.51.100.23", "198.51.100.23", OriginVerdict::Foreign},
