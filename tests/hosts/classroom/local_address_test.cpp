@@ -7,16 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/hosts/classroom/interface_entry.h"
+
 namespace hosts::classroom {
 namespace {
 
-InterfaceAddress Up(const std::string& name, const std::string& address) {
-  InterfaceAddress entry;
-  entry.interfaceName = name;
-  entry.address = address;
-  entry.loopback = name == "lo";
-  return entry;
-}
+using classroom_test::Up;
 
 InterfaceAddress Down(const std::string& name, const std::string& address) {
   InterfaceAddress entry = Up(name, address);
@@ -40,6 +36,8 @@ struct Case {
   std::vector<std::string> others;  // "ADDRESS (NAME)"
 };
 
+// The private ranges below are what the choice is about: they are interface lists handed to it,
+// never an address this test binds, connects or sends to.
 TEST(ClassroomAddress, ChosenAmongTheInterfaces) {
   const std::vector<Case> cases = {
       {"no interfaces at all", {}, "", {}},

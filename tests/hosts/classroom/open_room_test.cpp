@@ -16,6 +16,7 @@
 #include "hosts/script/headless_host.h"
 #include "hosts/script/screen_text.h"
 #include "pc/machine.h"
+#include "tests/hosts/classroom/interface_entry.h"
 
 namespace hosts::classroom {
 namespace {
@@ -25,21 +26,15 @@ using tcp = net::ip::tcp;
 
 const char kCode[] = "1357";
 
-InterfaceAddress Entry(const std::string& name, const std::string& address) {
-  InterfaceAddress entry;
-  entry.interfaceName = name;
-  entry.address = address;
-  entry.loopback = name == "lo";
-  return entry;
-}
+using classroom_test::Up;
 
 // Interfaces as a classroom computer lists them. The addresses are only shown, never used: the
 // server of these tests listens on the loopback addresses alone.
 const std::vector<InterfaceAddress> kClassroomComputer = {
-    Entry("lo", "127.0.0.1"), Entry("docker0", "172.17.0.1"), Entry("eth0", "192.0.2.10"),
-    Entry("wlan0", "192.168.1.23"), Entry("wlan0", "fe80::1"), Entry("lo", "::1")};
-const std::vector<InterfaceAddress> kNoNetwork = {Entry("lo", "127.0.0.1"), Entry("lo", "::1"),
-                                                  Entry("docker0", "172.17.0.1")};
+    Up("lo", "127.0.0.1"), Up("docker0", "172.17.0.1"), Up("eth0", "192.0.2.10"),
+    Up("wlan0", "192.168.1.23"), Up("wlan0", "fe80::1"), Up("lo", "::1")};
+const std::vector<InterfaceAddress> kNoNetwork = {Up("lo", "127.0.0.1"), Up("lo", "::1"),
+                                                  Up("docker0", "172.17.0.1")};
 
 // Another program listening on loopback addresses.
 class PortHolder {
